@@ -1,0 +1,27 @@
+#include "capture_main.h"
+
+#include <QApplication>
+#include <cstring>
+
+#include "capture_state.h"
+#include "interface_style.h"
+#include "login_window.h"
+#include "terminal_login_setup.h"
+#include "window_prompts.h"
+
+int capture_main(int argc, char** argv, const edition& edition) {
+    if (argc == 2 && std::strcmp(argv[1], "--set-login") == 0) return set_login_from_terminal();
+
+    QApplication application(argc, argv);
+    apply_interface_style(application);
+    window_prompts message_boxes;
+    set_prompts(&message_boxes);
+
+    capture_state state;  // its destructor is the exit clean-up
+    auto* first = new login_window(state, edition);
+    first->show();
+    first->activateWindow();
+    const int code = application.exec();
+    set_prompts(nullptr);
+    return code;
+}

@@ -1,0 +1,111 @@
+#include "configuration.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "atomic_file.h"
+#include "ini_file.h"
+#include "program_folder.h"
+
+std::string_view embedded_default_configuration();
+
+namespace {
+
+std::string read_key(const char* section, const char* key, const char* default_value) {
+    return read_ini_value(configuration_file_path(), section, key, default_value);
+}
+
+int32_t read_number(const char* section, const char* key, const char* default_value) {
+    return text_number(read_key(section, key, default_value));
+}
+
+}  // namespace
+
+std::filesystem::path configuration_file_path() { return program_file("tavrosin.ini"); }
+
+std::string_view default_configuration() { return embedded_default_configuration(); }
+
+void write_default_configuration() {
+    const std::filesystem::path path = configuration_file_path();
+    std::error_code error;
+    if (std::filesystem::exists(path, error) || error) return;
+    write_file_atomically(path, default_configuration());
+}
+
+void read_database_path(capture_state& state) {
+    const std::string value = read_key("database", "dbname", "");
+    const bool absolute = value.find(':') != std::string::npos || value.starts_with('/');
+    state.database_path = value.empty() || absolute ? value : program_file(value).string();
+}
+
+double text_value(std::string_view text) {
+    // The longest leading decimal number: blanks, sign, digits, fraction, exponent.
+    size_t end = 0;
+    const auto digits = [&] {
+        const size_t start = end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        return end > start;
+    };
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+    bool any = digits();
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        any = digits() || any;
+    }
+    if (!any) return 0;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        const size_t mantissa_end = end++;
+        if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+        if (!digits()) end = mantissa_end;
+    }
+    return std::strtod(std::string(text.substr(0, end)).c_str(), nullptr);
+}
+
+int32_t truncate_to_int32(double value) {
+    if (std::isnan(value)) return 0;
+    const double truncated = std::trunc(value);
+    if (truncated >= std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (truncated <= std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(truncated);
+}
+
+int32_t text_number(std::string_view text) { return truncate_to_int32(text_value(text)); }
+
+void read_capture_settings(capture_state& state) {
+    state.search_field_1 = read_key("search", "searchname1", "未设置");
+    state.search_field_2 = read_key("search", "searchname2", "未设置");
+    state.search_field_3 = read_key("search", "searchname3", "未设置");
+
+    std::string* const display_fields[] = {&state.display_field_1, &state.display_field_2,
+                                           &state.display_field_3, &state.display_field_4,
+                                           &state.display_field_5, &state.display_field_6,
+                                           &state.display_field_7, &state.display_field_8,
+                                           &state.display_field_9, &state.display_field_10};
+    for (int i = 0; i < 10; ++i)
+        *display_fields[i] = read_key("display", ("display" + std::to_string(i + 1)).c_str(), "");
+
+    state.photo_width = read_number("photo", "photo_width", "150");
+    state.photo_height = read_number("photo", "photo_height", "200");
+    state.video_width = read_number("photo", "video_width", "320");
+    state.video_height = read_number("photo", "video_height", "240");
+    if (state.video_width > 560) state.video_width = 560;
+    if (state.video_height > 420) state.video_height = 420;
+
+    state.stamp_field = read_key("photo", "标记字段", "");
+    state.stamp_font_size = read_number("photo", "照片字体大小", "11");
+    state.stamp_font_name = read_key("photo", "照片字体名称", "宋体");
+    state.stamp_text_color = read_key("photo", "照片字体颜色", "0");
+    state.stamp_back_color = read_key("photo", "照片文本背景颜色", "-16777216");
+    state.stamp_bottom_offset = truncate_to_int32(
+        text_value(read_key("photo", "照片标记距底端距离", "20")) + state.stamp_font_size);
+    state.stamp_left_offset = read_number("photo", "照片标记距左边距离", "20");
+    state.compression_choice = read_number("photo", "照片压缩选中项", "0");
+
+    state.list_columns.clear();
+    for (std::string* field : display_fields) state.list_columns.push_back(*field);
+    state.list_columns.push_back(state.stamp_field);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The first window of the capture program: account name and password.
+
+#include <QWidget>
+
+#include "capture_state.h"
+#include "edition.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class login_window : public QWidget {
+    Q_OBJECT
+  public:
+    login_window(capture_state& state, const edition& edition);
+
+    QLabel* 标签1;
+    QLineEdit* 编辑框1;
+    QLabel* 标签2;
+    QLineEdit* 编辑框2;
+    QPushButton* 按钮1;
+    QPushButton* 按钮2;
+    QLabel* 图片框1;
+
+  public slots:
+    void login_window_first_activated();
+    void login_button_clicked();
+    void account_box_char_typed(int code);
+    void password_box_char_typed(int code);
+    void login_button_char_typed(int code);
+    void login_cancel_button_clicked();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    capture_state& state_;
+    const edition& edition_;
+    bool activated_once_ = false;
+};

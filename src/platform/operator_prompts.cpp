@@ -1,0 +1,27 @@
+#include "operator_prompts.h"
+
+#include <cstdio>
+
+namespace {
+
+class standard_error_prompts final : public operator_prompts {
+  public:
+    prompt_answer message(const std::string& title, const std::string& text, prompt_buttons buttons,
+                          prompt_icon) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        return buttons == prompt_buttons::ok ? prompt_answer::ok : prompt_answer::no;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&,
+                                     bool) override {
+        return std::nullopt;
+    }
+};
+
+standard_error_prompts fallback;
+operator_prompts* installed = nullptr;
+
+}  // namespace
+
+operator_prompts& prompts() { return installed ? *installed : fallback; }
+
+void set_prompts(operator_prompts* replacement) { installed = replacement; }

@@ -1,0 +1,21 @@
+#include "scripted_prompts.h"
+
+prompt_answer scripted_prompts::message(const std::string& title, const std::string& text,
+                                        prompt_buttons buttons, prompt_icon) {
+    log.push_back({false, title, text, buttons, false});
+    if (message_answers.empty())
+        return buttons == prompt_buttons::ok ? prompt_answer::ok : prompt_answer::no;
+    const prompt_answer answer = message_answers.front();
+    message_answers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> scripted_prompts::input(const std::string& title,
+                                                   const std::string& prompt, const std::string&,
+                                                   bool masked) {
+    log.push_back({true, title, prompt, prompt_buttons::ok, masked});
+    if (input_answers.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(input_answers.front());
+    input_answers.pop_front();
+    return answer;
+}

@@ -1,0 +1,55 @@
+#include "window_prompts.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon box_icon(prompt_icon icon) {
+    switch (icon) {
+        case prompt_icon::none:
+            return QMessageBox::NoIcon;
+        case prompt_icon::information:
+            return QMessageBox::Information;
+        case prompt_icon::warning:
+            return QMessageBox::Warning;
+        case prompt_icon::error:
+            return QMessageBox::Critical;
+        case prompt_icon::question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+prompt_answer window_prompts::message(const std::string& title, const std::string& text,
+                                      prompt_buttons buttons, prompt_icon icon) {
+    QMessageBox box(
+        box_icon(icon), QString::fromStdString(title), QString::fromStdString(text),
+        buttons == prompt_buttons::ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No,
+        QApplication::activeWindow());
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return prompt_answer::yes;
+        case QMessageBox::No:
+            return prompt_answer::no;
+        case QMessageBox::Ok:
+            return prompt_answer::ok;
+        default:
+            return prompt_answer::cancel;
+    }
+}
+
+std::optional<std::string> window_prompts::input(const std::string& title,
+                                                 const std::string& prompt,
+                                                 const std::string& initial_text, bool masked) {
+    bool confirmed = false;
+    const QString text = QInputDialog::getText(
+        QApplication::activeWindow(), QString::fromStdString(title), QString::fromStdString(prompt),
+        masked ? QLineEdit::Password : QLineEdit::Normal, QString::fromStdString(initial_text),
+        &confirmed);
+    if (!confirmed) return std::nullopt;
+    return text.toStdString();
+}

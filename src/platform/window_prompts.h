@@ -1,0 +1,12 @@
+#pragma once
+// The operator prompts as Qt message and input boxes.
+
+#include "operator_prompts.h"
+
+class window_prompts final : public operator_prompts {
+  public:
+    prompt_answer message(const std::string& title, const std::string& text, prompt_buttons buttons,
+                          prompt_icon icon) override;
+    std::optional<std::string> input(const std::string& title, const std::string& prompt,
+                                     const std::string& initial_text, bool masked) override;
+};

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The capture program as an operator meets it, on a real X server: the login window comes up,
+# writes the default configuration, Enter in the password box opens the search window and ends
+# the login window; cancel ends the program with exit code 0.
+# usage: login_e2e.sh PROGRAM_DIR   (run under xvfb-run)
+set -euo pipefail
+program_dir=$1
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$program_dir/capture_v" "$program_dir/例子.xls" "$work/"
+
+wait_for_window() {  # title -> window id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.1
+    done
+    echo "no window titled $1" >&2
+    return 1
+}
+
+# Log in with Enter in the password box.
+"$work/capture_v" &
+program=$!
+login=$(wait_for_window "请输入帐号及密码!")
+xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+for _ in $(seq 50); do [ -f "$work/tavrosin.ini" ] && break; sleep 0.1; done
+[ -f "$work/tavrosin.ini" ] || { echo "the default configuration was not written" >&2; exit 1; }
+xdotool key --window "$login" Tab Return   # from the account box to the password box, then Enter
+wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
+sleep 0.3
+if xdotool search --onlyvisible --name "^请输入帐号及密码!\$" >/dev/null 2>&1; then
+    echo "the login window is still there after the login" >&2
+    exit 1
+fi
+kill "$program"
+wait "$program" || true
+
+# Cancel ends the program with exit code 0.
+"$work/capture_v" &
+program=$!
+login=$(wait_for_window "请输入帐号及密码!")
+xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+xdotool key --window "$login" Tab Tab Tab space   # account, password, 登陆, 取消
+code=0
+wait "$program" || code=$?
+[ "$code" -eq 0 ] || { echo "exit code $code after cancel" >&2; exit 1; }
+echo "login end-to-end: passed"

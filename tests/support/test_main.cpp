@@ -1,0 +1,18 @@
+// One main for every test program: a QApplication on the offscreen platform (unless the
+// environment names another) with the programs' own look, so window tests and plain tests share
+// one runner.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "interface_style.h"
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    apply_interface_style(application);
+    return RUN_ALL_TESTS();
+}
