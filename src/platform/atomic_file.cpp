@@ -7,9 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 bool fail(std::string* error, const std::string& what) {
@@ -40,7 +37,8 @@ mode_t new_file_mode() {
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                            std::string* error) {
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folder / ".").string();
+    temporary.append(path.filename().string()).append(".XXXXXX");
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) return fail(error, "cannot create a file in " + folder.string());
 
@@ -60,8 +58,21 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
 }
 
 bool read_whole_file(const std::filesystem::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat status;
+    bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);  // not a folder
+    bytes.clear();
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(descriptor);
+    return ok;
 }

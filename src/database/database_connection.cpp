@@ -1,0 +1,232 @@
+#include "database_connection.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "ascii_case.h"
+#include "database_cache.h"
+#include "mdb_reader.h"
+#include "xls_reader.h"
+
+namespace {
+
+int open_connection_count = 0;
+int file_reads = 0;
+
+// Few files are in use at once: the configured database, and in the settings program the one
+// being chosen.
+constexpr std::size_t kept_database_limit = 4;
+
+std::vector<std::shared_ptr<cached_database>>& kept_databases() {
+    static std::vector<std::shared_ptr<cached_database>> kept;  // most recently used first
+    return kept;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+struct odbc_attributes {
+    std::string dbq, driver, pwd;
+};
+
+// "key=value;" pairs; a value in braces may hold ";". A bare word such as "ODBC" is skipped.
+odbc_attributes parse_connection_text(std::string_view text) {
+    odbc_attributes attributes;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t key_end = text.find_first_of("=;", at);
+        if (key_end == std::string_view::npos) break;
+        const std::string key = ascii_lowered(trimmed(text.substr(at, key_end - at)));
+        if (text[key_end] == ';') {
+            at = key_end + 1;
+            continue;
+        }
+        std::size_t value_begin = key_end + 1, value_end;
+        if (value_begin < text.size() && text[value_begin] == '{') {
+            const std::size_t closing = text.find('}', value_begin);
+            value_end = closing == std::string_view::npos ? text.size() : closing + 1;
+            value_end = std::min(text.find(';', value_end), text.size());
+        } else {
+            value_end = std::min(text.find(';', value_begin), text.size());
+        }
+        std::string_view value = text.substr(value_begin, value_end - value_begin);
+        if (value.size() >= 2 && value.front() == '{' && value.back() == '}')
+            value = value.substr(1, value.size() - 2);
+        if (key == "dbq")
+            attributes.dbq = std::string(value);
+        else if (key == "driver")
+            attributes.driver = std::string(value);
+        else if (key == "pwd")
+            attributes.pwd = std::string(value);
+        at = value_end + 1;
+    }
+    return attributes;
+}
+
+std::string read_file_start(const std::filesystem::path& path, std::size_t length) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(length, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(length));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+std::shared_ptr<cached_database> read_access_database(const database_file_identity& identity,
+                                                      const std::string& password) {
+    std::vector<std::string> names;
+    if (list_mdb_tables(identity.path, password, names) != mdb_status::ok) return nullptr;
+    // A database without a password ignores the one given, so the first opener's serves all.
+    auto loader = [path = identity.path, password](const std::string& name, table_data& table) {
+        return read_mdb_table(path, password, name, table) == mdb_status::ok;
+    };
+    auto database = std::make_shared<cached_database>(std::move(names), std::move(loader));
+    database->identity = identity;
+    database->access = true;
+    database->header = read_file_start(identity.path, 4096);  // Jet4's first page; Jet3's is 2048
+    return database;
+}
+
+std::shared_ptr<cached_database> read_workbook(const database_file_identity& identity) {
+    std::optional<std::vector<table_data>> workbook = read_xls_workbook(identity.path);
+    if (!workbook) return nullptr;
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> field_names;
+    for (const table_data& sheet : *workbook) {
+        names.push_back(sheet.name + "$");
+        field_names.push_back(sheet.field_names);
+    }
+    // Each sheet goes to the query engine when a query first names it.
+    auto sheets = std::make_shared<std::vector<table_data>>(std::move(*workbook));
+    auto loader = [sheets](const std::string& listed_name, table_data& table) {
+        for (table_data& sheet : *sheets) {
+            if (sheet.name.empty() || sheet.name + "$" != listed_name) continue;
+            table = std::exchange(sheet, table_data{});
+            return true;
+        }
+        return false;
+    };
+    auto database = std::make_shared<cached_database>(std::move(names), std::move(loader));
+    database->identity = identity;
+    database->sheet_field_names = std::move(field_names);
+    return database;
+}
+
+}  // namespace
+
+bool identify_database_file(const std::filesystem::path& path, database_file_identity& identity) {
+    std::error_code error;
+    identity.path = std::filesystem::absolute(path, error).lexically_normal();
+    if (error || !std::filesystem::is_regular_file(identity.path, error)) return false;
+    identity.size = std::filesystem::file_size(identity.path, error);
+    if (error) return false;
+    identity.modified = std::filesystem::last_write_time(identity.path, error);
+    return !error;
+}
+
+std::shared_ptr<cached_database> open_cached_database(const std::filesystem::path& path,
+                                                      bool access, const std::string& password) {
+    database_file_identity identity;
+    if (!identify_database_file(path, identity)) return nullptr;
+    auto& kept = kept_databases();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if ((*it)->identity.path != identity.path || (*it)->access != access) continue;
+        if (!((*it)->identity == identity)) {
+            kept.erase(it);  // the file changed since
+            break;
+        }
+        std::shared_ptr<cached_database> found = *it;
+        kept.erase(it);
+        kept.insert(kept.begin(), found);
+        if (access && !mdb_password_matches(found->header, password)) return nullptr;
+        return found;
+    }
+
+    ++file_reads;
+    std::shared_ptr<cached_database> fresh =
+        access ? read_access_database(identity, password) : read_workbook(identity);
+    if (!fresh) return nullptr;
+    kept.insert(kept.begin(), fresh);
+    if (kept.size() > kept_database_limit) kept.pop_back();
+    return fresh;
+}
+
+// The kind is compared with "mdb" only; lowering ASCII letters alone keeps UTF-8 text intact.
+std::string database_kind(const std::string& database_path) {
+    const std::size_t dot = database_path.rfind('.');
+    return ascii_lowered(dot == std::string::npos
+                             ? std::string_view(database_path)
+                             : std::string_view(database_path).substr(dot + 1));
+}
+
+database_connection::~database_connection() { close_database(); }
+
+bool database_connection::open_odbc_database(const std::string& connection_text) {
+    const odbc_attributes attributes = parse_connection_text(connection_text);
+    const bool access = ascii_lowered(attributes.driver).find("*.mdb") != std::string::npos;
+    return open_file(attributes.dbq, access, access ? attributes.pwd : std::string());
+}
+
+bool database_connection::open_access_database(const std::string& path,
+                                               const std::string& password) {
+    return open_file(path, true, password);
+}
+
+bool database_connection::open_file(const std::string& path, bool access,
+                                    const std::string& password) {
+    close_database();
+    password_ = password;
+    access_ = access;
+    if (!path.empty())
+        database_ = open_cached_database(std::filesystem::path(path), access, password);
+    if (database_) ++open_connection_count;
+    return database_ != nullptr;
+}
+
+void database_connection::close_database() {
+    if (database_) --open_connection_count;
+    database_.reset();
+    password_.clear();
+}
+
+record_set database_connection::query_records(const std::string& sql) {
+    if (!database_) return {};
+    // A file changed under an open connection is read anew, so no query mixes two versions.
+    database_file_identity now;
+    if (!identify_database_file(database_->identity.path, now) || !(now == database_->identity)) {
+        const std::filesystem::path path = database_->identity.path;
+        database_ = open_cached_database(path, access_, password_);
+        if (!database_) {
+            --open_connection_count;
+            return {};
+        }
+    }
+    std::shared_ptr<query_cursor> cursor = database_->tables.run_query(sql);
+    return cursor ? record_set(std::move(cursor)) : record_set();
+}
+
+std::vector<std::string> database_connection::listed_tables() const {
+    return database_ ? database_->tables.listed_names() : std::vector<std::string>();
+}
+
+void open_database(database_connection& connection, const std::string& database_kind,
+                   const std::string& database_path, const std::string& database_password) {
+    if (database_kind != "mdb")
+        connection.open_odbc_database("ODBC;DBQ=" + database_path +
+                                      ";Driver={Microsoft Excel Driver (*.xls)};");
+    else
+        connection.open_access_database(database_path, database_password);
+}
+
+database_statistics read_database_statistics() {
+    return {open_connection_count, table_store::live_handles(), file_reads,
+            table_store::tables_loaded()};
+}
+
+void clear_database_cache() { kept_databases().clear(); }

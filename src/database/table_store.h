@@ -1,0 +1,84 @@
+#pragma once
+// The tables of one database file in an in-memory SQLite database, loaded as queries name them,
+// and the programs' query texts run on them, reading only.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "field_value.h"
+
+struct sqlite3_stmt;
+
+// One accepted query, stepped as its reader moves. It keeps the rows it reads alive, so it
+// outlives the store that ran it.
+class query_cursor {
+  public:
+    query_cursor(std::shared_ptr<const void> keep_alive, sqlite3_stmt* statement);
+    ~query_cursor();
+    query_cursor(const query_cursor&) = delete;
+    query_cursor& operator=(const query_cursor&) = delete;
+
+    // Runs the query again from its first row.
+    void rewind();
+    void advance();
+    bool at_end() const { return !on_row_; }
+    // Columns counted from 0.
+    int field_count() const { return static_cast<int>(field_names_.size()); }
+    const std::vector<std::string>& field_names() const { return field_names_; }
+    // The text of a column of the current row: what field_value_text gives for the loaded value.
+    std::string field_text(int column) const;
+    void close();
+
+  private:
+    std::shared_ptr<const void> keep_alive_;
+    sqlite3_stmt* statement_;
+    std::vector<std::string> field_names_;
+    bool on_row_ = false;
+};
+
+class table_store {
+  public:
+    // Reads the table of that name (as listed) from the file; false when it cannot.
+    using table_loader = std::function<bool(const std::string& listed_name, table_data& table)>;
+
+    table_store(std::vector<std::string> listed_names, table_loader loader);
+    ~table_store();
+    table_store(const table_store&) = delete;
+    table_store& operator=(const table_store&) = delete;
+
+    // One SELECT statement, on its first row; nullptr when it is rejected (a write, a second
+    // statement, a table or field that does not exist, a syntax error, a table that cannot be
+    // read).
+    std::shared_ptr<query_cursor> run_query(const std::string& sql);
+
+    const std::vector<std::string>& listed_names() const { return listed_names_; }
+    std::size_t loaded_table_count() const { return loaded_.size(); }
+
+    // SQLite databases alive in this process, and tables loaded into them since start.
+    static int live_handles();
+    static int tables_loaded();
+
+  private:
+    struct engine;
+    struct table_module;
+
+    bool load_listed_table(const std::string& requested_name);
+    bool load_table(const std::string& listed_name);
+
+    std::vector<std::string> listed_names_;
+    table_loader loader_;
+    std::set<std::string> loaded_;
+    // The SQLite database and the rows its virtual tables read in place; shared with the cursors.
+    std::shared_ptr<engine> engine_;
+};
+
+// The name of a field whose header is blank: "F" + its column number, counted from 1.
+std::string blank_field_name(std::size_t column_number);
+
+// Field names for SQL columns: a blank name becomes "F" + its column number, and a name already
+// taken (SQLite compares column names without regard to ASCII case) gets the first free number.
+std::vector<std::string> sql_column_names(const std::vector<std::string>& field_names);

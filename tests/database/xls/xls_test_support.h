@@ -1,0 +1,58 @@
+#pragma once
+// Shared by the .xls reader's tests: reading bytes or files and showing values readably.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "field_value.h"
+#include "xls_reader.h"
+
+namespace xls_test {
+
+// "null", "text:…", "number:…", "date:…" or "bool:…": what a test expects of a value.
+inline std::string describe(const field_value& value) {
+    switch (value.kind) {
+        case field_value::type::null:
+            return "null";
+        case field_value::type::text:
+            return "text:" + value.text;
+        case field_value::type::number:
+            return "number:" + number_text(value.number);
+        case field_value::type::date_time:
+            return "date:" + ole_date_text(value.number);
+        case field_value::type::boolean:
+            return std::string("bool:") + field_value_text(value);
+    }
+    return "?";
+}
+
+inline std::vector<std::string> describe_row(const std::vector<field_value>& row) {
+    std::vector<std::string> out;
+    for (const auto& value : row) out.push_back(describe(value));
+    return out;
+}
+
+inline std::vector<std::string> sheet_names(const std::vector<table_data>& tables) {
+    std::vector<std::string> names;
+    for (const auto& t : tables) names.push_back(t.name);
+    return names;
+}
+
+inline std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The generated workbooks committed beside the tests.
+inline std::filesystem::path generated_path(const std::string& name) {
+    return std::filesystem::path(XLS_TEST_DIR) / name;
+}
+
+}  // namespace xls_test
