@@ -19,3 +19,19 @@ std::optional<std::string> scripted_prompts::input(const std::string& title,
     input_answers.pop_front();
     return answer;
 }
+
+std::optional<font_choice> scripted_prompts::choose_font(const font_choice& preset) {
+    font_presets.push_back(preset);
+    if (font_answers.empty()) return std::nullopt;
+    std::optional<font_choice> answer = std::move(font_answers.front());
+    font_answers.pop_front();
+    return answer;
+}
+
+std::optional<int32_t> scripted_prompts::choose_colour(int32_t preset) {
+    colour_presets.push_back(preset);
+    if (colour_answers.empty()) return std::nullopt;
+    const std::optional<int32_t> answer = colour_answers.front();
+    colour_answers.pop_front();
+    return answer;
+}

@@ -19,11 +19,17 @@ class scripted_prompts final : public operator_prompts {
     std::vector<asked> log;
     std::deque<prompt_answer> message_answers;             // default: ok, or no for yes/no
     std::deque<std::optional<std::string>> input_answers;  // default: dismissed
+    std::vector<font_choice> font_presets;                 // each font dialog's preset
+    std::deque<std::optional<font_choice>> font_answers;   // default: cancelled
+    std::vector<int32_t> colour_presets;                   // each colour dialog's preset
+    std::deque<std::optional<int32_t>> colour_answers;     // default: cancelled
 
     prompt_answer message(const std::string& title, const std::string& text, prompt_buttons buttons,
                           prompt_icon icon) override;
     std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                      const std::string& initial_text, bool masked) override;
+    std::optional<font_choice> choose_font(const font_choice& preset) override;
+    std::optional<int32_t> choose_colour(int32_t preset) override;
 };
 
 // Installs scripted prompts for the life of a scope.

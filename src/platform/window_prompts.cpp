@@ -1,8 +1,11 @@
 #include "window_prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+
+#include "stamp_font_dialog.h"
 
 namespace {
 
@@ -52,4 +55,14 @@ std::optional<std::string> window_prompts::input(const std::string& title,
         &confirmed);
     if (!confirmed) return std::nullopt;
     return text.toStdString();
+}
+
+std::optional<font_choice> window_prompts::choose_font(const font_choice& preset) {
+    return run_stamp_font_dialog(preset, QApplication::activeWindow());
+}
+
+std::optional<int32_t> window_prompts::choose_colour(int32_t preset) {
+    const QColor colour = QColorDialog::getColor(colour_of(preset), QApplication::activeWindow());
+    if (!colour.isValid()) return std::nullopt;
+    return windows_colour(colour);
 }

@@ -1,9 +1,10 @@
 #include "settings_main.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include "interface_style.h"
+#include "settings_state.h"
+#include "settings_window.h"
 #include "window_prompts.h"
 
 int settings_main(int argc, char** argv) {
@@ -12,11 +13,11 @@ int settings_main(int argc, char** argv) {
     window_prompts message_boxes;
     set_prompts(&message_boxes);
 
-    auto* window = new QWidget;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("tavrosin.ini设置程序"));
+    // The program's state outlives its one window and is released when the program ends.
+    settings_state state;
+    auto* window = new settings_window(state);
     window->show();
-    const int code = application.exec();
+    const int code = application.exec();  // ends when the window is gone
     set_prompts(nullptr);
     return code;
 }

@@ -17,6 +17,7 @@
 #include "scripted_prompts.h"
 #include "temporary_folder.h"
 #include "typing.h"
+#include "windows.h"
 
 namespace {
 
@@ -24,13 +25,19 @@ class login_window_test : public ::testing::Test {
   protected:
     void SetUp() override {
         set_program_folder(folder.path());
+        std::filesystem::copy_file(std::filesystem::path(TAVROSIN_PROGRAM_DIR) / "例子.xls",
+                                   folder / "例子.xls");
+        setenv("TMPDIR", folder.path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         window = new login_window(state, v_edition);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     void TearDown() override {
-        for (QWidget* top : QApplication::topLevelWidgets()) delete top;
+        close_all_windows();
         set_program_folder({});
+        unsetenv("TMPDIR");
+        unsetenv("XDG_CONFIG_HOME");
     }
 
     // The top-level window with this title that is still alive, or nullptr.
@@ -126,9 +133,14 @@ TEST_F(login_window_test, wrong_accounts_and_passwords_are_refused_and_the_boxes
 }
 
 TEST_F(login_window_test, cancel_ends_the_program_with_exit_code_0) {
+    QApplication::setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, [this] { QTest::mouseClick(window->按钮2, Qt::LeftButton); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // a hang fails, not blocks
+    QTimer hang;  // a hang fails rather than blocks; gone with the test
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    hang.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
+    QApplication::setQuitOnLastWindowClosed(false);
     EXPECT_FALSE(window);
     EXPECT_EQ(search_window_shown(), nullptr);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The capture program as an operator meets it, on a real X server: the login window comes up,
 # writes the default configuration, Enter in the password box opens the search window and ends
-# the login window; cancel ends the program with exit code 0.
+# the login window; cancel ends the program with exit code 0; so does a missing database, after
+# its message.
 # usage: login_e2e.sh PROGRAM_DIR   (run under xvfb-run)
 set -euo pipefail
 program_dir=$1
@@ -45,4 +46,17 @@ xdotool key --window "$login" Tab Tab Tab space   # account, password, 登陆, �
 code=0
 wait "$program" || code=$?
 [ "$code" -eq 0 ] || { echo "exit code $code after cancel" >&2; exit 1; }
+# A configuration whose database is gone: the message, then the end with exit code 0.
+sed -i 's/^dbname=.*/dbname=gone.xls\r/' "$work/tavrosin.ini"
+"$work/capture_v" &
+program=$!
+login=$(wait_for_window "请输入帐号及密码!")
+xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+xdotool key --window "$login" Tab Return
+wait_for_window "严重错误！" >/dev/null
+sleep 0.3
+xdotool key Return   # the message box has the focus
+code=0
+wait "$program" || code=$?
+[ "$code" -eq 0 ] || { echo "exit code $code after the missing database" >&2; exit 1; }
 echo "login end-to-end: passed"

@@ -14,5 +14,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     apply_interface_style(application);
+    // Tests open and close many windows; only a test about ending the program wants the last
+    // closed window to end the event loop, and turns it on for itself.
+    QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }

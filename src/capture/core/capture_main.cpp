@@ -8,20 +8,22 @@
 #include "login_window.h"
 #include "terminal_login_setup.h"
 #include "window_prompts.h"
+#include "windows.h"
 
 int capture_main(int argc, char** argv, const edition& edition) {
     if (argc == 2 && std::strcmp(argv[1], "--set-login") == 0) return set_login_from_terminal();
 
+    capture_state state;  // outlives every window; its destructor is the exit clean-up
     QApplication application(argc, argv);
     apply_interface_style(application);
     window_prompts message_boxes;
     set_prompts(&message_boxes);
 
-    capture_state state;  // its destructor is the exit clean-up
     auto* first = new login_window(state, edition);
     first->show();
     first->activateWindow();
     const int code = application.exec();
+    close_all_windows();  // those the loop left (no database) go before the state they use
     set_prompts(nullptr);
     return code;
 }

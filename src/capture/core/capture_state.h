@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "record_set.h"
+
 struct text_font {
     int32_t size = 9;
     std::string name = "宋体";
@@ -48,12 +50,15 @@ struct capture_state {
     std::string control_temp_path;
 
     // Record search.
+    record_set suggest_recordset;
     std::string last_suggest_text;
     std::string record_filter;
+    record_set capture_suggest_recordset;
     std::string last_capture_suggest_text;
 
     // Capture window.
     std::string photo_folder;
+    record_set list_recordset;
     int32_t list_row_count = 0;
     int32_t list_column_counter = 0;
     int32_t preview_on = 0;

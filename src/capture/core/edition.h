@@ -1,5 +1,7 @@
 #pragma once
-// The few texts in which the two editions of the capture program differ.
+// The few things in which the two editions of the capture program differ.
+
+#include <string_view>
 
 struct edition {
     char letter;  // 'V' or 'A'
@@ -8,6 +10,8 @@ struct edition {
     const char* reload_question;
     int help_link_x;
     const char* control_file_name;  // the capture control's copy in the temporary folder
+    const char* control_class_id;
+    std::string_view (*stored_control)();  // the capture control file the edition carries
 };
 
 extern const edition v_edition;

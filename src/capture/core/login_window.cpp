@@ -8,22 +8,12 @@
 #include <QPushButton>
 
 #include "configuration.h"
+#include "control_placement.h"
 #include "login_account.h"
 #include "operator_prompts.h"
 #include "search_window.h"
 
 std::string_view embedded_login_picture();
-
-namespace {
-
-template <typename Control>
-Control* place(Control* control, const char* name, int x, int y, int width, int height) {
-    control->setObjectName(QString::fromUtf8(name));
-    control->setGeometry(x, y, width, height);
-    return control;
-}
-
-}  // namespace
 
 login_window::login_window(capture_state& state, const edition& edition)
     : state_(state), edition_(edition) {
@@ -99,6 +89,11 @@ void login_window::login_button_clicked() {
         return;
     }
     auto* next = new search_window(state_, edition_);
+    if (next->program_ended()) {
+        delete next;
+        close();  // the last window: the program ends
+        return;
+    }
     next->show();
     next->activateWindow();
     close();

@@ -1,0 +1,14 @@
+#pragma once
+// The edition's capture control: written to the temporary folder and registered when the search
+// window is created, unregistered when it goes.
+
+#include "capture_state.h"
+#include "edition.h"
+
+// Sets control_temp_path; writes the stored control there when no file is there yet (an existing
+// file is kept as it is) and registers it. Failures are not reported: the capture window finds
+// the control unregistered.
+void deploy_control(capture_state& state, const edition& edition);
+
+// Removes the registration of the file at control_temp_path; the file stays.
+void remove_control(const capture_state& state, const edition& edition);

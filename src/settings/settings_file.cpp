@@ -1,0 +1,188 @@
+#include "settings_file.h"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+#include "atomic_file.h"
+#include "ini_file.h"
+#include "program_folder.h"
+#include "text_encoding.h"
+
+namespace {
+
+std::string read_key(const char* section, const char* key, const char* default_value) {
+    return read_ini_value(settings_file_path(), section, key, default_value);
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A staging folder of our own for the copy that takes the writes, removed with it.
+class staging_folder {
+  public:
+    staging_folder() {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "tavrosin-settings-XXXXXX").string();
+        if (!error && mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~staging_folder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    staging_folder(const staging_folder&) = delete;
+    staging_folder& operator=(const staging_folder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+std::filesystem::path settings_file_path() { return program_file("tavrosin.ini"); }
+
+int32_t text_number(std::string_view text) {
+    // The longest leading decimal number: blanks, sign, digits, fraction, exponent.
+    size_t end = 0;
+    const auto digits = [&] {
+        const size_t start = end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        return end > start;
+    };
+    while (end < text.size() && is_blank(text[end])) ++end;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+    bool any = digits();
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        any = digits() || any;
+    }
+    if (!any) return 0;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        const size_t mantissa_end = end++;
+        if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+        if (!digits()) end = mantissa_end;
+    }
+    const double value = std::trunc(std::strtod(std::string(text.substr(0, end)).c_str(), nullptr));
+    if (std::isnan(value)) return 0;
+    if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+void read_settings(settings_state& state) {
+    state.database_path = read_key("database", "dbname", "");
+    state.search_field_1 = read_key("search", "searchname1", "");
+    state.search_field_2 = read_key("search", "searchname2", "");
+    state.search_field_3 = read_key("search", "searchname3", "");
+    std::string* const display_fields[] = {&state.display_field_1, &state.display_field_2,
+                                           &state.display_field_3, &state.display_field_4,
+                                           &state.display_field_5, &state.display_field_6,
+                                           &state.display_field_7, &state.display_field_8,
+                                           &state.display_field_9, &state.display_field_10};
+    for (int i = 0; i < 10; ++i)
+        *display_fields[i] = read_key("display", ("display" + std::to_string(i + 1)).c_str(), "");
+    state.photo_width = read_key("photo", "photo_width", "150");
+    state.photo_height = read_key("photo", "photo_height", "200");
+    state.video_width = read_key("photo", "video_width", "320");
+    state.video_height = read_key("photo", "video_height", "240");
+    state.stamp_field = read_key("photo", "标记字段", "");
+    state.stamp_bottom_distance = read_key("photo", "照片标记距底端距离", "20");
+    state.stamp_left_offset = read_key("photo", "照片标记距左边距离", "20");
+    state.stamp_font_size = text_number(read_key("photo", "照片字体大小", "11"));
+    state.stamp_font_name = read_key("photo", "照片字体名称", "宋体");
+    state.stamp_text_color = read_key("photo", "照片字体颜色", "0");
+    state.stamp_back_color = read_key("photo", "照片文本背景颜色", "-16777216");
+}
+
+const std::array<photo_size_preset, 6> photo_size_presets = {{
+    {"自定义大小", "", ""},
+    {"小1吋（2.2X3.2cm）", "260", "378"},
+    {"1吋（2.5X3.5cm）", "295", "413"},
+    {"身份证（2.2X3.3cm）", "260", "390"},
+    {"2吋（3.5X5.3cm）", "413", "626"},
+    {"小2吋（3.3X4.8）", "390", "567"},
+}};
+
+void make_preset_lists(settings_state& state) {
+    state.preset_widths = {state.photo_width};
+    state.preset_heights = {state.photo_height};
+    for (size_t row = 1; row < photo_size_presets.size(); ++row) {
+        state.preset_widths.emplace_back(photo_size_presets[row].width);
+        state.preset_heights.emplace_back(photo_size_presets[row].height);
+    }
+}
+
+std::string resolve_database_path(const std::string& file_name) {
+    if (file_name.find(':') != std::string::npos || file_name.starts_with('/')) return file_name;
+    return program_file(file_name).string();
+}
+
+std::string dbname_value(const std::string& file_name, const std::filesystem::path& folder) {
+    size_t first = 0, last = file_name.size();
+    while (first < last && is_blank(file_name[first])) ++first;
+    while (last > first && is_blank(file_name[last - 1])) --last;
+    std::string name = file_name.substr(first, last - first);
+    std::string prefix = folder.string();
+    if (!prefix.ends_with('/')) prefix += '/';
+    // Only a name that begins with the folder lies inside it; folder names compare exactly, as
+    // this file system does.
+    if (name.starts_with(prefix)) name.erase(0, prefix.size());
+    return name;
+}
+
+std::vector<button_place> table_button_places(int count, int left, int top, int width) {
+    std::vector<button_place> places;
+    for (int n = 1; n <= count; ++n) {
+        if (n == 1)
+            places.push_back({left, top});
+        else if ((n - 1) % 5 != 0)
+            places.push_back({places.back().left + width, places.back().top});
+        else
+            places.push_back({left, places.back().top + 25});
+    }
+    return places;
+}
+
+std::string field_list_caption(const std::vector<std::string>& field_names) {
+    std::string caption = "当前选中的表单有如下字段：";
+    for (size_t n = 1; n <= field_names.size(); ++n)
+        caption += "  " + std::to_string(n) + "." + field_names[n - 1];
+    return caption;
+}
+
+bool write_settings_entries(const std::filesystem::path& file,
+                            const std::vector<settings_entry>& entries, std::string* error) {
+    const std::string name = file.filename().string();
+    const auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    for (const settings_entry& entry : entries) {
+        std::string unmappable;
+        if (!utf8_to_gbk(entry.value, &unmappable))
+            return fail("“" + unmappable + "”这个字符无法存入" + name + "，请改掉它。");
+    }
+    std::error_code unknown;
+    const bool existed = std::filesystem::exists(file, unknown);
+    std::string bytes;
+    if (existed && !std::filesystem::is_regular_file(file, unknown))
+        return fail(name + "无法写入（同名的不是文件）。");
+    if (existed && !read_whole_file(file, bytes)) return fail(name + "读不出来。");
+
+    const staging_folder staging;
+    if (staging.path().empty()) return fail("临时文件夹无法使用，" + name + "没有写入。");
+    const std::filesystem::path copy = staging.path() / "tavrosin.ini";
+    std::string reason;
+    if (existed && !write_file_atomically(copy, bytes, &reason))
+        return fail("临时文件夹无法写入（" + reason + "）。");
+    for (const settings_entry& entry : entries)
+        if (!write_ini_value(copy, entry.section, entry.key, entry.value, &reason))
+            return fail(name + "无法写入（" + reason + "）。");
+    if (!read_whole_file(copy, bytes) || !write_file_atomically(file, bytes, &reason))
+        return fail(name + "无法写入（" + reason + "）。");
+    return true;
+}

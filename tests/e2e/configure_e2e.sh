@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The search window's configure button on a real X server: it runs the settings program from the
+# program folder and waits; after it the operator reloads (the creation runs again: the capture
+# control is deployed afresh) or declines, which ends the program with exit code 0.
+# usage: configure_e2e.sh PROGRAM_DIR   (run under xvfb-run)
+set -euo pipefail
+program_dir=$1
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$program_dir/capture_v" "$program_dir/设置" "$program_dir/例子.xls" "$work/"
+export TMPDIR=$work XDG_CONFIG_HOME=$work/config
+
+wait_for_window() {  # title -> window id
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.1
+    done
+    echo "no window titled $1" >&2
+    return 1
+}
+wait_gone() {  # title
+    for _ in $(seq 150); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    echo "the window titled $1 stayed" >&2
+    return 1
+}
+# Without a window manager the windows sit at their own positions: the search window's client
+# area at (50, 50), the settings window's too.
+click_configure() { xdotool mousemove 440 356 click 1; }
+click_settings_cancel() {
+    xdotool mousemove 183 63 click 1   # the second tab
+    sleep 0.5
+    xdotool mousemove 502 551 click 1  # 取消
+}
+
+"$work/capture_v" &
+program=$!
+login=$(wait_for_window "请输入帐号及密码!")
+xdotool windowfocus --sync "$login"
+xdotool key --window "$login" Tab Return
+wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
+[ -f "$work/mereth.txt" ] || { echo "the capture control was not deployed" >&2; exit 1; }
+
+# Configure, then reload.
+click_configure
+wait_for_window "tavrosin.ini设置程序" >/dev/null
+rm "$work/mereth.txt"
+click_settings_cancel
+wait_for_window "友情提醒：" >/dev/null
+sleep 0.3
+xdotool key Return   # 是
+wait_gone "友情提醒："
+[ -f "$work/mereth.txt" ] || { echo "no reload: the capture control was not deployed again" >&2; exit 1; }
+wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
+
+# Configure, then decline: the program ends.
+sleep 0.5
+click_configure
+wait_for_window "tavrosin.ini设置程序" >/dev/null
+click_settings_cancel
+wait_for_window "友情提醒：" >/dev/null
+sleep 0.3
+xdotool key Escape   # 否
+code=0
+wait "$program" || code=$?
+[ "$code" -eq 0 ] || { echo "exit code $code after declining the reload" >&2; exit 1; }
+echo "configure end-to-end: passed"
