@@ -14,11 +14,11 @@
 
 namespace {
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
 std::string read_key(const char* section, const char* key, const char* default_value) {
     return read_ini_value(settings_file_path(), section, key, default_value);
 }
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // A staging folder of our own for the copy that takes the writes, removed with it.
 class staging_folder {
@@ -44,34 +44,6 @@ class staging_folder {
 }  // namespace
 
 std::filesystem::path settings_file_path() { return program_file("tavrosin.ini"); }
-
-int32_t text_number(std::string_view text) {
-    // The longest leading decimal number: blanks, sign, digits, fraction, exponent.
-    size_t end = 0;
-    const auto digits = [&] {
-        const size_t start = end;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        return end > start;
-    };
-    while (end < text.size() && is_blank(text[end])) ++end;
-    if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
-    bool any = digits();
-    if (end < text.size() && text[end] == '.') {
-        ++end;
-        any = digits() || any;
-    }
-    if (!any) return 0;
-    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-        const size_t mantissa_end = end++;
-        if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
-        if (!digits()) end = mantissa_end;
-    }
-    const double value = std::trunc(std::strtod(std::string(text.substr(0, end)).c_str(), nullptr));
-    if (std::isnan(value)) return 0;
-    if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 void read_settings(settings_state& state) {
     state.database_path = read_key("database", "dbname", "");

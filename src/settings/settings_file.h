@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings_state.h"
+#include "text_number.h"
 
 // program folder / "tavrosin.ini"
 std::filesystem::path settings_file_path();
@@ -17,9 +18,6 @@ std::filesystem::path settings_file_path();
 // Reads the twenty-five keys with the settings program's own defaults; nothing is checked or
 // clamped, only the font size becomes a number.
 void read_settings(settings_state& state);
-
-// The numeric value of a text's leading decimal number (0 without one), truncated toward zero.
-int32_t text_number(std::string_view text);
 
 struct photo_size_preset {
     const char* text;

@@ -4,29 +4,13 @@
 # control is deployed afresh) or declines, which ends the program with exit code 0.
 # usage: configure_e2e.sh PROGRAM_DIR   (run under xvfb-run)
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
 program_dir=$1
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$program_dir/capture_v" "$program_dir/设置" "$program_dir/例子.xls" "$work/"
 export TMPDIR=$work XDG_CONFIG_HOME=$work/config
 
-wait_for_window() {  # title -> window id
-    for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then echo "$id"; return 0; fi
-        sleep 0.1
-    done
-    echo "no window titled $1" >&2
-    return 1
-}
-wait_gone() {  # title
-    for _ in $(seq 150); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    echo "the window titled $1 stayed" >&2
-    return 1
-}
 # Without a window manager the windows sit at their own positions: the search window's client
 # area at (50, 50), the settings window's too.
 click_configure() { xdotool mousemove 440 356 click 1; }

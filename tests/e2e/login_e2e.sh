@@ -5,20 +5,12 @@
 # its message.
 # usage: login_e2e.sh PROGRAM_DIR   (run under xvfb-run)
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
 program_dir=$1
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$program_dir/capture_v" "$program_dir/例子.xls" "$work/"
 
-wait_for_window() {  # title -> window id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then echo "$id"; return 0; fi
-        sleep 0.1
-    done
-    echo "no window titled $1" >&2
-    return 1
-}
 
 # Log in with Enter in the password box.
 "$work/capture_v" &

@@ -9,23 +9,11 @@
 
 #include <functional>
 
+#include "child_process.h"
 #include "ini_file.h"
 #include "temporary_folder.h"
 
 namespace {
-
-// Runs a step in a child process as an unprivileged user (root ignores folder permissions)
-// and returns whether the step reported success.
-bool as_unprivileged_user(const std::function<bool()>& step) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        _exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Runs a step with the largest file it may write limited, the way a full disk stops a write.
 bool with_file_size_limit(rlim_t bytes, const std::function<bool()>& step) {

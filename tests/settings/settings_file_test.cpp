@@ -10,26 +10,12 @@
 
 #include <functional>
 
+#include "child_process.h"
 #include "ini_file.h"
 #include "program_folder.h"
 #include "temporary_folder.h"
 
-namespace {
-
-// Runs a step in a child process as an unprivileged user (root ignores folder permissions)
-// and returns whether the step reported success.
-bool as_unprivileged_user(const std::function<bool()>& step) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        _exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(dbname_value, stores_names_inside_the_program_folder_relative_and_others_unchanged) {
     const std::filesystem::path folder = "/srv/照相/prog";

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "capture_state.h"
+#include "text_number.h"
 
 // program folder / "tavrosin.ini"
 std::filesystem::path configuration_file_path();
@@ -25,10 +26,3 @@ void read_database_path(capture_state& state);
 // Every other key, with the capture program's defaults, truncation and limits; rebuilds
 // list_columns.
 void read_capture_settings(capture_state& state);
-
-// The numeric value of a text: its leading decimal number, 0 when it has none.
-double text_value(std::string_view text);
-// Truncated toward zero, and held within the 32-bit range.
-int32_t truncate_to_int32(double value);
-// text_value truncated toward zero.
-int32_t text_number(std::string_view text);
