@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "atomic_file.h"
+#include "configuration_file.h"
 #include "ini_file.h"
 #include "program_folder.h"
 #include "text_encoding.h"
@@ -17,7 +18,7 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string read_key(const char* section, const char* key, const char* default_value) {
-    return read_ini_value(settings_file_path(), section, key, default_value);
+    return read_ini_value(configuration_file_path(), section, key, default_value);
 }
 
 // A staging folder of our own for the copy that takes the writes, removed with it.
@@ -43,20 +44,12 @@ class staging_folder {
 
 }  // namespace
 
-std::filesystem::path settings_file_path() { return program_file("tavrosin.ini"); }
-
 void read_settings(settings_state& state) {
     state.database_path = read_key("database", "dbname", "");
     state.search_field_1 = read_key("search", "searchname1", "");
     state.search_field_2 = read_key("search", "searchname2", "");
     state.search_field_3 = read_key("search", "searchname3", "");
-    std::string* const display_fields[] = {&state.display_field_1, &state.display_field_2,
-                                           &state.display_field_3, &state.display_field_4,
-                                           &state.display_field_5, &state.display_field_6,
-                                           &state.display_field_7, &state.display_field_8,
-                                           &state.display_field_9, &state.display_field_10};
-    for (int i = 0; i < 10; ++i)
-        *display_fields[i] = read_key("display", ("display" + std::to_string(i + 1)).c_str(), "");
+    read_display_fields(state);
     state.photo_width = read_key("photo", "photo_width", "150");
     state.photo_height = read_key("photo", "photo_height", "200");
     state.video_width = read_key("photo", "video_width", "320");

@@ -12,9 +12,6 @@
 #include "settings_state.h"
 #include "text_number.h"
 
-// program folder / "tavrosin.ini"
-std::filesystem::path settings_file_path();
-
 // Reads the twenty-five keys with the settings program's own defaults; nothing is checked or
 // clamped, only the font size becomes a number.
 void read_settings(settings_state& state);

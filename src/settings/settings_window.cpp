@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "configuration_file.h"
 #include "control_placement.h"
 #include "database_connection.h"
 #include "operator_prompts.h"
@@ -374,7 +375,7 @@ bool settings_window::write_settings(std::string* error) {
     entries.push_back({"photo", "照片字体颜色", state_.stamp_text_color});
     entries.push_back({"photo", "照片字体名称", state_.stamp_font_name});
     entries.push_back({"photo", "照片文本背景颜色", state_.stamp_back_color});
-    return write_settings_entries(settings_file_path(), entries, error);
+    return write_settings_entries(configuration_file_path(), entries, error);
 }
 
 void settings_window::ok_button_clicked() {

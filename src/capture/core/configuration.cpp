@@ -22,8 +22,6 @@ int32_t read_number(const char* section, const char* key, const char* default_va
 
 }  // namespace
 
-std::filesystem::path configuration_file_path() { return program_file("tavrosin.ini"); }
-
 std::string_view default_configuration() { return embedded_default_configuration(); }
 
 void write_default_configuration() {
@@ -44,13 +42,7 @@ void read_capture_settings(capture_state& state) {
     state.search_field_2 = read_key("search", "searchname2", "未设置");
     state.search_field_3 = read_key("search", "searchname3", "未设置");
 
-    std::string* const display_fields[] = {&state.display_field_1, &state.display_field_2,
-                                           &state.display_field_3, &state.display_field_4,
-                                           &state.display_field_5, &state.display_field_6,
-                                           &state.display_field_7, &state.display_field_8,
-                                           &state.display_field_9, &state.display_field_10};
-    for (int i = 0; i < 10; ++i)
-        *display_fields[i] = read_key("display", ("display" + std::to_string(i + 1)).c_str(), "");
+    read_display_fields(state);
 
     state.photo_width = read_number("photo", "photo_width", "150");
     state.photo_height = read_number("photo", "photo_height", "200");
@@ -69,7 +61,8 @@ void read_capture_settings(capture_state& state) {
     state.stamp_left_offset = read_number("photo", "照片标记距左边距离", "20");
     state.compression_choice = read_number("photo", "照片压缩选中项", "0");
 
-    state.list_columns.clear();
-    for (std::string* field : display_fields) state.list_columns.push_back(*field);
-    state.list_columns.push_back(state.stamp_field);
+    state.list_columns = {state.display_field_1,  state.display_field_2, state.display_field_3,
+                          state.display_field_4,  state.display_field_5, state.display_field_6,
+                          state.display_field_7,  state.display_field_8, state.display_field_9,
+                          state.display_field_10, state.stamp_field};
 }

@@ -7,10 +7,8 @@
 #include <string_view>
 
 #include "capture_state.h"
+#include "configuration_file.h"
 #include "text_number.h"
-
-// program folder / "tavrosin.ini"
-std::filesystem::path configuration_file_path();
 
 // The default content, 44 lines in GBK with CR LF ends.
 std::string_view default_configuration();
