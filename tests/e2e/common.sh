@@ -18,3 +18,17 @@ wait_gone() {  # title
     echo "the window titled $1 stayed" >&2
     return 1
 }
+
+until_window() {  # title command... : runs the command (a click) until the window shows
+    local title=$1
+    shift
+    for _ in 1 2 3 4 5; do
+        "$@"
+        for _ in $(seq 30); do
+            xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+    done
+    echo "no window titled $title after five tries" >&2
+    return 1
+}

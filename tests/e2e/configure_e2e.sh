@@ -29,11 +29,11 @@ wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
 [ -f "$work/mereth.txt" ] || { echo "the capture control was not deployed" >&2; exit 1; }
 
 # Configure, then reload.
-click_configure
-wait_for_window "tavrosin.ini设置程序" >/dev/null
+# A click can come before a window just shown takes input on a busy machine: clicks are repeated
+# until the window they open is there.
+until_window "tavrosin.ini设置程序" click_configure
 rm "$work/mereth.txt"
-click_settings_cancel
-wait_for_window "友情提醒：" >/dev/null
+until_window "友情提醒：" click_settings_cancel
 sleep 0.3
 xdotool key Return   # 是
 wait_gone "友情提醒："
@@ -41,11 +41,8 @@ wait_gone "友情提醒："
 wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
 
 # Configure, then decline: the program ends.
-sleep 0.5
-click_configure
-wait_for_window "tavrosin.ini设置程序" >/dev/null
-click_settings_cancel
-wait_for_window "友情提醒：" >/dev/null
+until_window "tavrosin.ini设置程序" click_configure
+until_window "友情提醒：" click_settings_cancel
 sleep 0.3
 xdotool key Escape   # 否
 code=0
