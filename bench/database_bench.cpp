@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "database_connection.h"
+#include "database/database_connection.h"
 
 namespace {
 

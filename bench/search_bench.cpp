@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "database_connection.h"
-#include "record_search.h"
+#include "capture/core/record_search.h"
+#include "database/database_connection.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "mdb_header.h"
-#include "mdb_reader.h"
+#include "database/mdb/mdb_header.h"
+#include "database/mdb/mdb_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The input is a file, so a real database is a good seed: its first page is what the reader

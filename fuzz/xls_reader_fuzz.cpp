@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "xls_reader.h"
+#include "database/xls/xls_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;

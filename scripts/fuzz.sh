@@ -23,12 +23,12 @@ case "$target" in
   xls_reader)
     sources=("$root/fuzz/xls_reader_fuzz.cpp" "$root"/src/database/xls/*.cpp
              "$root/src/database/field_value.cpp")
-    includes=("-I$root/src/database" "-I$root/src/database/xls")
+    includes=("-I$root/src")
     seeds=("$fixtures"/*.xls "$root"/tests/database/xls/*.xls)
     ;;
   mdb_header)
     sources=("$root/fuzz/mdb_header_fuzz.cpp" "$root/src/database/mdb/mdb_header.cpp")
-    includes=("-I$root/src/database" "-I$root/src/database/mdb")
+    includes=("-I$root/src")
     seeds=("$fixtures"/*.mdb)
     ;;
   *)

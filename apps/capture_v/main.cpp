@@ -1,3 +1,3 @@
-#include "capture_main.h"
+#include "capture/core/capture_main.h"
 
 int main(int argc, char** argv) { return capture_main(argc, argv, v_edition); }

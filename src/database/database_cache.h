@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "table_store.h"
+#include "database/table_store.h"
 
 struct database_file_identity {
     std::filesystem::path path;  // absolute

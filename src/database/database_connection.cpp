@@ -1,4 +1,4 @@
-#include "database_connection.h"
+#include "database/database_connection.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,10 +7,10 @@
 #include <system_error>
 #include <utility>
 
-#include "ascii_case.h"
-#include "database_cache.h"
-#include "mdb_reader.h"
-#include "xls_reader.h"
+#include "database/ascii_case.h"
+#include "database/database_cache.h"
+#include "database/mdb/mdb_reader.h"
+#include "database/xls/xls_reader.h"
 
 namespace {
 

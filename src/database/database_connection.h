@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "record_set.h"
+#include "database/record_set.h"
 
 struct cached_database;
 

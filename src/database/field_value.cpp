@@ -1,4 +1,4 @@
-#include "field_value.h"
+#include "database/field_value.h"
 
 #include <cmath>
 #include <cstdio>

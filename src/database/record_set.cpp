@@ -1,8 +1,8 @@
-#include "record_set.h"
+#include "database/record_set.h"
 
 #include <utility>
 
-#include "ascii_case.h"
+#include "database/ascii_case.h"
 
 record_set::record_set(std::shared_ptr<query_cursor> cursor) : cursor_(std::move(cursor)) {}
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "table_store.h"
+#include "database/table_store.h"
 
 // A handle: copies share one cursor, as copies of an integer handle would. It keeps its rows
 // alive, so it stays valid when its connection is re-opened or closed. A default record set is

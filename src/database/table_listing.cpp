@@ -1,11 +1,11 @@
-#include "table_listing.h"
+#include "database/table_listing.h"
 
 #include <algorithm>
 
-#include "database_cache.h"
-#include "database_connection.h"
-#include "operator_prompts.h"
-#include "process_launch.h"
+#include "database/database_cache.h"
+#include "database/database_connection.h"
+#include "platform/operator_prompts.h"
+#include "platform/process_launch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "table_store.h"
+#include "database/table_store.h"
 
 #include <sqlite3.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ascii_case.h"
+#include "database/ascii_case.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "field_value.h"
+#include "database/field_value.h"
 
 struct sqlite3_stmt;
 

@@ -1,5 +1,5 @@
-#include "configuration_file.h"
+#include "platform/configuration_file.h"
 
-#include "program_folder.h"
+#include "platform/program_folder.h"
 
 std::filesystem::path configuration_file_path() { return program_file("tavrosin.ini"); }

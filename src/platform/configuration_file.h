@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 // program folder / "tavrosin.ini"
 std::filesystem::path configuration_file_path();

@@ -1,9 +1,9 @@
-#include "control_registration.h"
+#include "platform/control_registration.h"
 
 #include <cstdlib>
 #include <system_error>
 
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 namespace {
 constexpr const char* section = "controls";

@@ -1,11 +1,11 @@
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "atomic_file.h"
-#include "text_encoding.h"
+#include "platform/atomic_file.h"
+#include "platform/text_encoding.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "interface_style.h"
+#include "platform/interface_style.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "operator_prompts.h"
+#include "platform/operator_prompts.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "process_launch.h"
+#include "platform/process_launch.h"
 
 #include <errno.h>
 #include <spawn.h>

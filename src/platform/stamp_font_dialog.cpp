@@ -1,4 +1,4 @@
-#include "stamp_font_dialog.h"
+#include "platform/stamp_font_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

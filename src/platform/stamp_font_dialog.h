@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "operator_prompts.h"
+#include "platform/operator_prompts.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "text_number.h"
+#include "platform/text_number.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "window_prompts.h"
+#include "platform/window_prompts.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "stamp_font_dialog.h"
+#include "platform/stamp_font_dialog.h"
 
 namespace {
 

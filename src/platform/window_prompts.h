@@ -1,7 +1,7 @@
 #pragma once
 // The operator prompts as Qt message and input boxes.
 
-#include "operator_prompts.h"
+#include "platform/operator_prompts.h"
 
 class window_prompts final : public operator_prompts {
   public:

@@ -1,11 +1,11 @@
-#include "file_name_edit.h"
+#include "settings/file_name_edit.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "settings_file.h"
+#include "settings/settings_file.h"
 
 file_name_edit::file_name_edit(QWidget* parent) : QWidget(parent) {
     name_box = new QLineEdit(this);

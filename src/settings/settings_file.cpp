@@ -1,4 +1,4 @@
-#include "settings_file.h"
+#include "settings/settings_file.h"
 
 #include <stdlib.h>
 
@@ -7,11 +7,11 @@
 #include <limits>
 #include <system_error>
 
-#include "atomic_file.h"
-#include "configuration_file.h"
-#include "ini_file.h"
-#include "program_folder.h"
-#include "text_encoding.h"
+#include "platform/atomic_file.h"
+#include "platform/configuration_file.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "platform/text_encoding.h"
 
 namespace {
 

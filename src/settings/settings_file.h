@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "settings_state.h"
-#include "text_number.h"
+#include "platform/text_number.h"
+#include "settings/settings_state.h"
 
 // Reads the twenty-five keys with the settings program's own defaults; nothing is checked or
 // clamped, only the font size becomes a number.

@@ -1,11 +1,11 @@
-#include "settings_main.h"
+#include "settings/settings_main.h"
 
 #include <QApplication>
 
-#include "interface_style.h"
-#include "settings_state.h"
-#include "settings_window.h"
-#include "window_prompts.h"
+#include "platform/interface_style.h"
+#include "platform/window_prompts.h"
+#include "settings/settings_state.h"
+#include "settings/settings_window.h"
 
 int settings_main(int argc, char** argv) {
     QApplication application(argc, argv);

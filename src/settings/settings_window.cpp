@@ -1,4 +1,4 @@
-#include "settings_window.h"
+#include "settings/settings_window.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "configuration_file.h"
-#include "control_placement.h"
-#include "database_connection.h"
-#include "operator_prompts.h"
-#include "program_folder.h"
-#include "settings_file.h"
-#include "table_listing.h"
+#include "database/database_connection.h"
+#include "database/table_listing.h"
+#include "platform/configuration_file.h"
+#include "platform/control_placement.h"
+#include "platform/operator_prompts.h"
+#include "platform/program_folder.h"
+#include "settings/settings_file.h"
 
 std::string_view embedded_settings_picture_1();
 std::string_view embedded_settings_picture_2();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "file_name_edit.h"
-#include "settings_state.h"
+#include "settings/file_name_edit.h"
+#include "settings/settings_state.h"
 
 class QComboBox;
 class QFrame;

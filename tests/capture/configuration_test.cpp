@@ -1,10 +1,10 @@
-#include "configuration.h"
+#include "capture/core/configuration.h"
 
 #include <gtest/gtest.h>
 
-#include "program_folder.h"
-#include "temporary_folder.h"
-#include "text_encoding.h"
+#include "platform/program_folder.h"
+#include "platform/text_encoding.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

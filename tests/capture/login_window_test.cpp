@@ -1,4 +1,4 @@
-#include "login_window.h"
+#include "capture/core/login_window.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "configuration.h"
-#include "ini_file.h"
-#include "login_account.h"
-#include "program_folder.h"
-#include "scripted_prompts.h"
-#include "temporary_folder.h"
-#include "typing.h"
-#include "windows.h"
+#include "capture/core/configuration.h"
+#include "capture/core/login_account.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "platform/windows.h"
+#include "support/scripted_prompts.h"
+#include "support/temporary_folder.h"
+#include "support/typing.h"
 
 namespace {
 

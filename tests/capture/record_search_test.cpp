@@ -1,10 +1,10 @@
-#include "record_search.h"
+#include "capture/core/record_search.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "database_connection.h"
+#include "database/database_connection.h"
 
 TEST(record_filter, builds_the_where_clause) {
     const struct {

@@ -1,15 +1,15 @@
 // Connections on the real fixture files: the kind rule, the query forms of the search boxes,
 // passwords, the cache, and files that are corrupt or change underneath.
 
-#include "database_connection.h"
+#include "database/database_connection.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
-#include "fixtures.h"
-#include "temporary_folder.h"
+#include "support/fixtures.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Table and field listings on the fixture files, and what happens when a workbook cannot be
 // opened.
 
-#include "table_listing.h"
+#include "database/table_listing.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,10 +9,10 @@
 #include <chrono>
 #include <thread>
 
-#include "database_connection.h"
-#include "fixtures.h"
-#include "scripted_prompts.h"
-#include "temporary_folder.h"
+#include "database/database_connection.h"
+#include "support/fixtures.h"
+#include "support/scripted_prompts.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The SQL side on hand-made tables: how values are stored and read back, what queries may do.
 
-#include "table_store.h"
+#include "database/table_store.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 
-#include "record_set.h"
-#include "temporary_folder.h"
+#include "database/record_set.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "child_process.h"
-#include "ini_file.h"
-#include "temporary_folder.h"
+#include "platform/ini_file.h"
+#include "support/child_process.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
 
-#include "temporary_folder.h"
-#include "text_encoding.h"
+#include "platform/text_encoding.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

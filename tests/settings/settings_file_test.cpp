@@ -1,7 +1,7 @@
 // The rules behind the settings window, without a window: the dbname rule, where a file name
 // points, the table button places, and the all-or-nothing write.
 
-#include "settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 
 #include <functional>
 
-#include "child_process.h"
-#include "ini_file.h"
-#include "program_folder.h"
-#include "temporary_folder.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "support/child_process.h"
+#include "support/temporary_folder.h"
 
 namespace {}  // namespace
 

@@ -1,7 +1,7 @@
 // The settings window on real files: what it shows, the presets, the table buttons and field
 // choosers, the font button, and what "确定", "取消" and the close box do to tavrosin.ini.
 
-#include "settings_window.h"
+#include "settings/settings_window.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +22,13 @@
 #include <cstring>
 #include <functional>
 
-#include "fixtures.h"
-#include "program_folder.h"
-#include "scripted_prompts.h"
-#include "temporary_folder.h"
-#include "text_encoding.h"
-#include "typing.h"
-#include "windows.h"
+#include "platform/program_folder.h"
+#include "platform/text_encoding.h"
+#include "platform/windows.h"
+#include "support/fixtures.h"
+#include "support/scripted_prompts.h"
+#include "support/temporary_folder.h"
+#include "support/typing.h"
 
 namespace {
 

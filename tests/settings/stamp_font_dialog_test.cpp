@@ -1,6 +1,6 @@
 // The stamp font dialog and the window prompts that open it.
 
-#include "stamp_font_dialog.h"
+#include "platform/stamp_font_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "scripted_prompts.h"
-#include "window_prompts.h"
+#include "platform/window_prompts.h"
+#include "support/scripted_prompts.h"
 
 namespace {
 

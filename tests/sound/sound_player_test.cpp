@@ -1,7 +1,7 @@
 // The sound layer against a fake sink that reports every buffer it renders: music turns into real
 // audio, loops, stops, ends, and bytes that do not play stay silent.
 
-#include "sound_player.h"
+#include "platform/sound_player.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>

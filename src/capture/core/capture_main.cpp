@@ -1,14 +1,14 @@
-#include "capture_main.h"
+#include "capture/core/capture_main.h"
 
 #include <QApplication>
 #include <cstring>
 
-#include "capture_state.h"
-#include "interface_style.h"
-#include "login_window.h"
-#include "terminal_login_setup.h"
-#include "window_prompts.h"
-#include "windows.h"
+#include "capture/core/capture_state.h"
+#include "capture/core/login_window.h"
+#include "capture/core/terminal_login_setup.h"
+#include "platform/interface_style.h"
+#include "platform/window_prompts.h"
+#include "platform/windows.h"
 
 int capture_main(int argc, char** argv, const edition& edition) {
     if (argc == 2 && std::strcmp(argv[1], "--set-login") == 0) return set_login_from_terminal();

@@ -1,7 +1,7 @@
 #pragma once
 // The entry of both editions of the capture program.
 
-#include "edition.h"
+#include "capture/core/edition.h"
 
 // Runs the capture program; returns its exit code (0 when its last window is gone).
 // "--set-login" asks on the terminal for the login account instead.

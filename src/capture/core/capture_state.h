@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "record_set.h"
+#include "database/record_set.h"
 
 struct text_font {
     int32_t size = 9;

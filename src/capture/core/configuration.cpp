@@ -1,12 +1,12 @@
-#include "configuration.h"
+#include "capture/core/configuration.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "atomic_file.h"
-#include "ini_file.h"
-#include "program_folder.h"
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
 
 std::string_view embedded_default_configuration();
 

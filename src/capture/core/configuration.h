@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "capture_state.h"
-#include "configuration_file.h"
-#include "text_number.h"
+#include "capture/core/capture_state.h"
+#include "platform/configuration_file.h"
+#include "platform/text_number.h"
 
 // The default content, 44 lines in GBK with CR LF ends.
 std::string_view default_configuration();

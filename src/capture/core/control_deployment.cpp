@@ -1,9 +1,9 @@
-#include "control_deployment.h"
+#include "capture/core/control_deployment.h"
 
 #include <system_error>
 
-#include "atomic_file.h"
-#include "control_registration.h"
+#include "platform/atomic_file.h"
+#include "platform/control_registration.h"
 
 void deploy_control(capture_state& state, const edition& edition) {
     const std::filesystem::path path = temporary_folder_path() / edition.control_file_name;

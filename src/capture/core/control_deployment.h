@@ -2,8 +2,8 @@
 // The edition's capture control: written to the temporary folder and registered when the search
 // window is created, unregistered when it goes.
 
-#include "capture_state.h"
-#include "edition.h"
+#include "capture/core/capture_state.h"
+#include "capture/core/edition.h"
 
 // Sets control_temp_path; writes the stored control there when no file is there yet (an existing
 // file is kept as it is) and registers it. Failures are not reported: the capture window finds

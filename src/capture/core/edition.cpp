@@ -1,4 +1,4 @@
-#include "edition.h"
+#include "capture/core/edition.h"
 
 std::string_view embedded_capture_control_v();
 std::string_view embedded_capture_control_a();

@@ -1,8 +1,8 @@
-#include "login_account.h"
+#include "capture/core/login_account.h"
 
 #include <sodium.h>
 
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 namespace {
 constexpr const char* section = "capture_login";

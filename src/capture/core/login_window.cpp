@@ -1,4 +1,4 @@
-#include "login_window.h"
+#include "capture/core/login_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,11 +7,11 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "configuration.h"
-#include "control_placement.h"
-#include "login_account.h"
-#include "operator_prompts.h"
-#include "search_window.h"
+#include "capture/core/configuration.h"
+#include "capture/core/login_account.h"
+#include "capture/core/search_window.h"
+#include "platform/control_placement.h"
+#include "platform/operator_prompts.h"
 
 std::string_view embedded_login_picture();
 

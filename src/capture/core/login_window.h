@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "capture_state.h"
-#include "edition.h"
+#include "capture/core/capture_state.h"
+#include "capture/core/edition.h"
 
 class QLabel;
 class QLineEdit;

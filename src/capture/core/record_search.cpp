@@ -1,4 +1,4 @@
-#include "record_search.h"
+#include "capture/core/record_search.h"
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>

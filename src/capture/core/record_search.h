@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "database_connection.h"
+#include "database/database_connection.h"
 
 // The where-clause for a search value: "" for "*", else contains (like '%v%'), exact (= 'v') or,
 // when exact and numeric and the value is all digits, exact numeric (= v). The value enters only

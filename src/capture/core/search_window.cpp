@@ -1,4 +1,4 @@
-#include "search_window.h"
+#include "capture/core/search_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,16 +15,16 @@
 #include <QSignalBlocker>
 #include <filesystem>
 
-#include "capture_window.h"
-#include "configuration.h"
-#include "control_deployment.h"
-#include "control_placement.h"
-#include "operator_prompts.h"
-#include "process_launch.h"
-#include "program_folder.h"
-#include "record_search.h"
-#include "sound_player.h"
-#include "table_listing.h"
+#include "capture/core/configuration.h"
+#include "capture/core/control_deployment.h"
+#include "capture/core/record_search.h"
+#include "capture/window/capture_window.h"
+#include "database/table_listing.h"
+#include "platform/control_placement.h"
+#include "platform/operator_prompts.h"
+#include "platform/process_launch.h"
+#include "platform/program_folder.h"
+#include "platform/sound_player.h"
 
 namespace {
 

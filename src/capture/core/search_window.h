@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "capture_state.h"
-#include "database_connection.h"
-#include "edition.h"
+#include "capture/core/capture_state.h"
+#include "capture/core/edition.h"
+#include "database/database_connection.h"
 
 class QCheckBox;
 class QGroupBox;

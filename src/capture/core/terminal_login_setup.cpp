@@ -1,4 +1,4 @@
-#include "terminal_login_setup.h"
+#include "capture/core/terminal_login_setup.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "configuration.h"
-#include "login_account.h"
+#include "capture/core/configuration.h"
+#include "capture/core/login_account.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "capture_window.h"
+#include "capture/window/capture_window.h"
 
 capture_window::capture_window(capture_state& state, const edition& edition, QWidget* parent)
     : QDialog(parent), state_(state), edition_(edition) {

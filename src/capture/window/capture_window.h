@@ -3,8 +3,8 @@
 
 #include <QDialog>
 
-#include "capture_state.h"
-#include "edition.h"
+#include "capture/core/capture_state.h"
+#include "capture/core/edition.h"
 
 class capture_window : public QDialog {
     Q_OBJECT

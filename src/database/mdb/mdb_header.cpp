@@ -1,4 +1,4 @@
-#include "mdb_header.h"
+#include "database/mdb/mdb_header.h"
 
 #include <iconv.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mdb_reader.h"
+#include "database/mdb/mdb_reader.h"
 
 namespace {
 

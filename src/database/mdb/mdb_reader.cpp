@@ -1,4 +1,4 @@
-#include "mdb_reader.h"
+#include "database/mdb/mdb_reader.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "libmdb.h"
-#include "mdb_header.h"
+#include "database/mdb/libmdb.h"
+#include "database/mdb/mdb_header.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "field_value.h"
+#include "database/field_value.h"
 
 enum class mdb_status { ok, cannot_open, wrong_password, no_such_table };
 

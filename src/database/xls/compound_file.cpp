@@ -1,9 +1,9 @@
-#include "compound_file.h"
+#include "database/xls/compound_file.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "little_endian.h"
+#include "database/xls/little_endian.h"
 
 namespace xls {
 

@@ -1,4 +1,4 @@
-#include "number_format.h"
+#include "database/xls/number_format.h"
 
 namespace xls {
 

@@ -1,4 +1,4 @@
-#include "xls_reader.h"
+#include "database/xls/xls_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <new>
 #include <unordered_map>
 
-#include "compound_file.h"
-#include "little_endian.h"
-#include "number_format.h"
-#include "xls_text.h"
+#include "database/xls/compound_file.h"
+#include "database/xls/little_endian.h"
+#include "database/xls/number_format.h"
+#include "database/xls/xls_text.h"
 
 namespace xls {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "field_value.h"
+#include "database/field_value.h"
 
 // Every worksheet in workbook order, each as a table named after the sheet (without "$"): its
 // first row gives the field names ("F" + column number for an empty header cell), the rows below

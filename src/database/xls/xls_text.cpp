@@ -1,4 +1,4 @@
-#include "xls_text.h"
+#include "database/xls/xls_text.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "mdb_reader.h"
+#include "database/mdb/mdb_reader.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <random>
 
-#include "field_value.h"
-#include "fixtures.h"
-#include "mdb_header.h"
-#include "temporary_folder.h"
+#include "database/field_value.h"
+#include "database/mdb/mdb_header.h"
+#include "support/fixtures.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "number_format.h"
+#include "database/xls/number_format.h"
 
 #include <gtest/gtest.h>
 
-#include "field_value.h"
+#include "database/field_value.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <random>
 
-#include "fixtures.h"
-#include "temporary_folder.h"
+#include "database/xls/xls_reader.h"
+#include "support/fixtures.h"
+#include "support/temporary_folder.h"
 #include "workbook_builder.h"
-#include "xls_reader.h"
 #include "xls_test_support.h"
 
 using namespace xls_test;

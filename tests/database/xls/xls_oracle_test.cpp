@@ -14,10 +14,10 @@
 #include <freexl.h>
 #endif
 
-#include "fixtures.h"
-#include "temporary_folder.h"
+#include "database/xls/xls_reader.h"
+#include "support/fixtures.h"
+#include "support/temporary_folder.h"
 #include "workbook_builder.h"
-#include "xls_reader.h"
 #include "xls_test_support.h"
 
 using namespace xls_test;

@@ -1,10 +1,10 @@
-#include "xls_reader.h"
+#include "database/xls/xls_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "fixtures.h"
+#include "support/fixtures.h"
 #include "workbook_builder.h"
 #include "xls_test_support.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "field_value.h"
-#include "xls_reader.h"
+#include "database/field_value.h"
+#include "database/xls/xls_reader.h"
 
 namespace xls_test {
 

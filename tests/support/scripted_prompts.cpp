@@ -1,4 +1,4 @@
-#include "scripted_prompts.h"
+#include "support/scripted_prompts.h"
 
 prompt_answer scripted_prompts::message(const std::string& title, const std::string& text,
                                         prompt_buttons buttons, prompt_icon) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "operator_prompts.h"
+#include "platform/operator_prompts.h"
 
 class scripted_prompts final : public operator_prompts {
   public:
