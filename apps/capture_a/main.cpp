@@ -1,3 +1,4 @@
 #include "capture/core/capture_main.h"
+#include "capture/window/capture_window.h"
 
-int main(int argc, char** argv) { return capture_main(argc, argv, a_edition); }
+int main(int argc, char** argv) { return capture_main(argc, argv, a_edition, open_capture_window); }

@@ -29,7 +29,7 @@ class login_window_test : public ::testing::Test {
                                    folder / "例子.xls");
         setenv("TMPDIR", folder.path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        window = new login_window(state, v_edition);
+        window = new login_window(state, v_edition, {});
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }

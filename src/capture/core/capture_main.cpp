@@ -10,7 +10,8 @@
 #include "platform/window_prompts.h"
 #include "platform/windows.h"
 
-int capture_main(int argc, char** argv, const edition& edition) {
+int capture_main(int argc, char** argv, const edition& edition,
+                 capture_window_opener open_capture) {
     if (argc == 2 && std::strcmp(argv[1], "--set-login") == 0) return set_login_from_terminal();
 
     capture_state state;  // outlives every window; its destructor is the exit clean-up
@@ -19,7 +20,7 @@ int capture_main(int argc, char** argv, const edition& edition) {
     window_prompts message_boxes;
     set_prompts(&message_boxes);
 
-    auto* first = new login_window(state, edition);
+    auto* first = new login_window(state, edition, std::move(open_capture));
     first->show();
     first->activateWindow();
     const int code = application.exec();

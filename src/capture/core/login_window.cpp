@@ -15,8 +15,9 @@
 
 std::string_view embedded_login_picture();
 
-login_window::login_window(capture_state& state, const edition& edition)
-    : state_(state), edition_(edition) {
+login_window::login_window(capture_state& state, const edition& edition,
+                           capture_window_opener open_capture)
+    : state_(state), edition_(edition), open_capture_(std::move(open_capture)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("请输入帐号及密码!"));
     setGeometry(50, 50, 319, 218);
@@ -88,7 +89,7 @@ void login_window::login_button_clicked() {
         prompts().message("错误", "帐号或密码错误！", prompt_buttons::ok, prompt_icon::error);
         return;
     }
-    auto* next = new search_window(state_, edition_);
+    auto* next = new search_window(state_, edition_, open_capture_);
     if (next->program_ended()) {
         delete next;
         close();  // the last window: the program ends

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "capture/core/capture_state.h"
+#include "capture/core/capture_window_opener.h"
 #include "capture/core/edition.h"
 
 class QLabel;
@@ -13,7 +14,7 @@ class QPushButton;
 class login_window : public QWidget {
     Q_OBJECT
   public:
-    login_window(capture_state& state, const edition& edition);
+    login_window(capture_state& state, const edition& edition, capture_window_opener open_capture);
 
     QLabel* 标签1;
     QLineEdit* 编辑框1;
@@ -38,5 +39,6 @@ class login_window : public QWidget {
   private:
     capture_state& state_;
     const edition& edition_;
+    capture_window_opener open_capture_;
     bool activated_once_ = false;
 };

@@ -18,7 +18,6 @@
 #include "capture/core/configuration.h"
 #include "capture/core/control_deployment.h"
 #include "capture/core/record_search.h"
-#include "capture/window/capture_window.h"
 #include "database/table_listing.h"
 #include "platform/control_placement.h"
 #include "platform/operator_prompts.h"
@@ -80,8 +79,12 @@ class list_widget_suggestions final : public suggestion_list {
 
 }  // namespace
 
-search_window::search_window(capture_state& state, const edition& edition)
-    : state_(state), edition_(edition), music_(std::make_unique<sound_player>()) {
+search_window::search_window(capture_state& state, const edition& edition,
+                             capture_window_opener open_capture)
+    : state_(state),
+      edition_(edition),
+      open_capture_(std::move(open_capture)),
+      music_(std::make_unique<sound_player>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(edition_.search_window_title));
     setGeometry(50, 50, 603, 353);
@@ -345,8 +348,7 @@ void search_window::query_button_clicked() {
     if (value.empty()) return;
     state_.record_filter = build_record_filter(
         value, checked_search_field(), 精确查找选择框->isChecked(), 数值处理选择框->isChecked());
-    capture_window dialog(state_, edition_, this);
-    dialog.exec();
+    open_capture_(state_, edition_, 查询窗口外部数据库, this);
 }
 
 void search_window::changeEvent(QEvent* event) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "capture/core/capture_state.h"
+#include "capture/core/capture_window_opener.h"
 #include "capture/core/edition.h"
 #include "database/database_connection.h"
 
@@ -22,7 +23,7 @@ class search_window : public QWidget {
     Q_OBJECT
   public:
     // Runs the window's creation; a missing database ends the program from within.
-    search_window(capture_state& state, const edition& edition);
+    search_window(capture_state& state, const edition& edition, capture_window_opener open_capture);
     ~search_window() override;
 
     bool music_playing() const;
@@ -82,6 +83,7 @@ class search_window : public QWidget {
 
     capture_state& state_;
     const edition& edition_;
+    capture_window_opener open_capture_;
     std::unique_ptr<sound_player> music_;
     bool waiting_for_settings_ = false;
     bool program_ended_ = false;
