@@ -88,24 +88,49 @@ TEST(bmp_bytes, every_image_format_gives_the_same_bytes_and_reads_back_whole) {
     EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(bmp), "BMP")
                   .convertToFormat(QImage::Format_RGB32),
               frame);
-    EXPECT_EQ(load_image_bytes(bmp), frame);
+    QImage frozen_frame;
+    EXPECT_TRUE(load_image_bytes(frozen_frame, bmp));
+    EXPECT_EQ(frozen_frame, frame);
 }
 
-TEST(bmp_bytes, no_image_gives_no_bytes_and_no_bytes_give_no_image) {
-    EXPECT_EQ(clipboard_bitmap_to_bmp_bytes(QImage()), "");
-    EXPECT_TRUE(load_image_bytes("").isNull());
+TEST(bmp_bytes, a_frame_of_the_same_size_is_read_into_the_same_pixel_memory) {
+    QImage frozen_frame;
+    ASSERT_TRUE(load_image_bytes(frozen_frame, clipboard_bitmap_to_bmp_bytes(pattern(64, 48))));
+    const uchar* memory = frozen_frame.constBits();
+    QImage next = pattern(64, 48);
+    next.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(load_image_bytes(frozen_frame, clipboard_bitmap_to_bmp_bytes(next)));
+    EXPECT_EQ(frozen_frame.constBits(), memory);
+    EXPECT_EQ(frozen_frame, next);
 
-    const std::string bmp = clipboard_bitmap_to_bmp_bytes(pattern(4, 4));
-    EXPECT_TRUE(load_image_bytes(bmp.substr(0, bmp.size() - 1)).isNull());  // a byte short
+    // An image shared elsewhere keeps its pixels: the frame gets memory of its own.
+    const QImage shown = frozen_frame;
+    ASSERT_TRUE(load_image_bytes(frozen_frame, clipboard_bitmap_to_bmp_bytes(pattern(64, 48))));
+    EXPECT_EQ(shown, next);
+    EXPECT_EQ(frozen_frame, pattern(64, 48));
+}
+
+TEST(bmp_bytes, no_image_gives_no_bytes_and_bytes_of_another_form_change_nothing) {
+    EXPECT_EQ(clipboard_bitmap_to_bmp_bytes(QImage()), "");
+
+    const QImage before = pattern(4, 4);
+    const std::string bmp = clipboard_bitmap_to_bmp_bytes(before);
     std::string top_down = bmp;
     top_down.replace(22, 4, std::string("\xFC\xFF\xFF\xFF", 4));  // height -4
-    EXPECT_TRUE(load_image_bytes(top_down).isNull());
     std::string other_depth = bmp;
     other_depth[28] = 32;
-    EXPECT_TRUE(load_image_bytes(other_depth).isNull());
     std::string no_width = bmp;
     no_width.replace(18, 4, std::string(4, '\0'));
-    EXPECT_TRUE(load_image_bytes(no_width).isNull());
+    const std::string refused[] = {"", bmp.substr(0, bmp.size() - 1), top_down, other_depth,
+                                   no_width};
+    for (const std::string& bytes : refused) {
+        QImage frozen_frame = before;
+        EXPECT_FALSE(load_image_bytes(frozen_frame, bytes)) << bytes.size();
+        EXPECT_EQ(frozen_frame, before);
+    }
+    QImage none;
+    EXPECT_FALSE(load_image_bytes(none, ""));
+    EXPECT_TRUE(none.isNull());
 }
 
 }  // namespace

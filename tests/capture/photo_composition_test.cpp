@@ -136,9 +136,16 @@ TEST(composition, a_cut_of_the_photo_size_is_the_photo_pixel_for_pixel) {
     capture_state state = photo_settings();
     state.stamp_field = "";
     // The grab's way: the clipboard image through the BMP file image.
-    const QImage frame = load_image_bytes(clipboard_bitmap_to_bmp_bytes(two_colour_frame()));
+    QImage frame;
+    ASSERT_TRUE(load_image_bytes(frame, clipboard_bitmap_to_bmp_bytes(two_colour_frame())));
     const QImage photo = compose_photo(frame, {172, 42, 472, 442}, state, "");
     ASSERT_EQ(photo.size(), QSize(300, 400));
+    EXPECT_EQ(photo, two_colour_frame().copy(172, 42, 300, 400));
+
+    // The next grab reuses the frame's memory; the photo keeps its own pixels.
+    QImage black = two_colour_frame();
+    black.fill(Qt::black);
+    ASSERT_TRUE(load_image_bytes(frame, clipboard_bitmap_to_bmp_bytes(black)));
     EXPECT_EQ(photo, two_colour_frame().copy(172, 42, 300, 400));
 }
 

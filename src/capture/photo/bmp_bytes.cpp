@@ -71,19 +71,23 @@ std::string clipboard_bitmap_to_bmp_bytes(const QImage& clipboard_image) {
     return bytes;
 }
 
-image_object load_image_bytes(std::string_view bmp_bytes) {
+bool load_image_bytes(image_object& image, std::string_view bmp_bytes) {
     if (bmp_bytes.size() < pixel_offset || get16(bmp_bytes, 0) != 0x4D42 ||
         get32(bmp_bytes, 10) != pixel_offset || get32(bmp_bytes, 14) != info_header_size ||
         get16(bmp_bytes, 26) != 1 || get16(bmp_bytes, 28) != 24 || get32(bmp_bytes, 30) != 0)
-        return {};
+        return false;
     const std::uint32_t width = get32(bmp_bytes, 18);
     const std::uint32_t height = get32(bmp_bytes, 22);  // a negative (top-down) height is refused
-    if (width == 0 || height == 0 || width > 32767 || height > 32767) return {};
+    if (width == 0 || height == 0 || width > 32767 || height > 32767) return false;
     const std::size_t stride = bmp_stride(width);
-    if (bmp_bytes.size() - pixel_offset < stride * height) return {};
+    if (bmp_bytes.size() - pixel_offset < stride * height) return false;
 
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (image.isNull()) return {};
+    const QSize size(static_cast<int>(width), static_cast<int>(height));
+    if (image.size() != size || image.format() != QImage::Format_RGB32) {
+        QImage fresh(size, QImage::Format_RGB32);
+        if (fresh.isNull()) return false;
+        image = std::move(fresh);
+    }
     for (std::uint32_t row = 0; row < height; ++row) {
         const auto* source =
             reinterpret_cast<const unsigned char*>(bmp_bytes.data() + pixel_offset + row * stride);
@@ -91,5 +95,5 @@ image_object load_image_bytes(std::string_view bmp_bytes) {
         for (std::uint32_t x = 0; x < width; ++x, source += 3)
             target[x] = qRgb(source[2], source[1], source[0]);
     }
-    return image;
+    return true;
 }

@@ -12,6 +12,7 @@
 // left no bitmap on the clipboard), which tells a failed grab.
 std::string clipboard_bitmap_to_bmp_bytes(const QImage& clipboard_image);
 
-// The picture that BMP bytes of that form hold, as a 32-bit image; a null image for bytes of any
-// other form (empty ones included).
-image_object load_image_bytes(std::string_view bmp_bytes);
+// The image becomes the picture that BMP bytes of that form hold, as a 32-bit image, in its own
+// pixel memory when it has that size already (a frame a grab need not fault in anew). False,
+// with the image unchanged, for bytes of any other form (empty ones included).
+bool load_image_bytes(image_object& image, std::string_view bmp_bytes);

@@ -14,12 +14,9 @@
 image_object scale_image_into(const image_object& frame, QSize canvas);
 
 // The part of the frame between the corners, held within the frame (corners outside it move onto
-// its edge); a null image when nothing of it lies on the frame.
-image_object copy_image_rect(const image_object& frame, const crop_corners& corners);
-
-// The cut, resized to photo_width x photo_height whatever its own shape, then stamped
-// (stamp_photo). A null image when there is no photo to show (a null frame after a failed grab,
-// a cut beside the frame, a photo size that is not positive); the caller then keeps the photo
-// and the canvases it had.
+// its edge), resized to photo_width x photo_height whatever its own shape, then stamped
+// (stamp_photo). The photo has pixel memory of its own. A null image when there is no photo to show
+// (a null frame after a failed grab, a cut beside the frame, a photo size that is not positive);
+// the caller then keeps the photo and the canvases it had.
 image_object compose_photo(const image_object& frozen_frame_image, const crop_corners& corners,
                            capture_state& state, const std::string& stamp_label_text);

@@ -51,9 +51,10 @@ std::string photo_file_folder(const std::string& photo_folder, const std::string
 
 std::string photo_file_path(const std::string& photo_folder, const std::string& display1,
                             const std::string& display2, const std::string& display3) {
-    std::string name = safe_path_part(display1);
-    if (!display2.empty()) name += "_" + safe_path_part(display2);
-    return photo_file_folder(photo_folder, display3) + "/" + name + ".jpg";
+    std::string path = photo_file_folder(photo_folder, display3);
+    path.append("/").append(safe_path_part(display1));
+    if (!display2.empty()) path.append("_").append(safe_path_part(display2));
+    return path.append(".jpg");
 }
 
 void create_record_sub_folder(const std::string& photo_folder, const std::string& display3) {
