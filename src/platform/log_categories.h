@@ -1,6 +1,6 @@
 #pragma once
 // Where failures that the operator is deliberately not shown are written down (Qt's logging
-// categories; QT_LOGGING_RULES="tavrosin.*=true" shows them all).
+// categories, on standard error unless QT_LOGGING_RULES turns them off).
 
 #include <QLoggingCategory>
 
