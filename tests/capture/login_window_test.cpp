@@ -127,6 +127,7 @@ TEST_F(login_window_test, the_enter_that_logs_in_does_not_query_from_the_search_
         QTest::keyRelease(search->windowHandle(), Qt::Key_Return);
         EXPECT_EQ(capture_requests, 0) << repeats << " repeats";
 
+        QTest::qWait(20);                                         // a later press, no repeat
         QTest::keyClick(search->windowHandle(), Qt::Key_Return);  // a key typed there does
         EXPECT_EQ(capture_requests, 1) << repeats << " repeats";
         capture_requests = 0;
