@@ -1,6 +1,7 @@
 #pragma once
-// The look every program shares: Chinese fonts that show real glyphs, and "#" for each
-// character typed into a password box.
+// The look every program shares: Chinese fonts that show real glyphs, "#" for each character
+// typed into a password box, and Qt's own texts (standard buttons, context menus, file dialogs)
+// in Chinese whatever the desktop's language.
 
 class QApplication;
 

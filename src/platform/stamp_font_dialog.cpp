@@ -48,8 +48,6 @@ stamp_font_dialog::stamp_font_dialog(const font_choice& preset, QWidget* parent)
     sample->setFrameShape(QFrame::StyledPanel);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("字体："), family_box);

@@ -29,9 +29,7 @@ class login_window_test : public ::testing::Test {
                                    folder / "例子.xls");
         setenv("TMPDIR", folder.path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        window = new login_window(state, v_edition, {});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        open_login_window();
     }
     void TearDown() override {
         close_all_windows();
@@ -40,6 +38,13 @@ class login_window_test : public ::testing::Test {
         unsetenv("XDG_CONFIG_HOME");
     }
 
+    void open_login_window() {
+        window = new login_window(state, v_edition,
+                                  [this](capture_state&, const edition&, database_connection&,
+                                         QWidget*) { ++capture_requests; });
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
     // The top-level window with this title that is still alive, or nullptr.
     static QWidget* window_titled(const QString& title) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -52,6 +57,7 @@ class login_window_test : public ::testing::Test {
     }
     void type_into(QWidget* control, const QString& text) { type_text(control, text); }
 
+    int capture_requests = 0;
     temporary_folder folder;
     scoped_scripted_prompts prompts;
     capture_state state;
@@ -100,6 +106,45 @@ TEST_F(login_window_test, enter_on_the_focused_login_button_logs_in) {
     QTest::keyClick(window->按钮1, Qt::Key_Return);
     EXPECT_NE(search_window_shown(), nullptr);
     EXPECT_FALSE(window);
+}
+
+TEST_F(login_window_test, the_enter_that_logs_in_does_not_query_from_the_search_box) {
+    // The key goes down in the login window; the search window opens and takes the focus before
+    // it comes up, there, after the repeats of a key held for a moment.
+    for (const int repeats : {0, 3}) {
+        if (!window) open_login_window();
+        QWidget* control = repeats == 0 ? static_cast<QWidget*>(window->按钮1) : window->编辑框2;
+        control->setFocus();
+        QTest::keyPress(window->windowHandle(), Qt::Key_Return);
+        QWidget* search = search_window_shown();
+        ASSERT_NE(search, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(search));
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("编辑框1"));
+        for (int i = 0; i < repeats; ++i) {
+            QTest::simulateEvent(search->windowHandle(), true, Qt::Key_Return, {}, "\r", true);
+            QTest::simulateEvent(search->windowHandle(), false, Qt::Key_Return, {}, "\r", true);
+        }
+        QTest::keyRelease(search->windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(capture_requests, 0) << repeats << " repeats";
+
+        QTest::qWait(20);                                         // a later press, no repeat
+        QTest::keyClick(search->windowHandle(), Qt::Key_Return);  // a key typed there does
+        EXPECT_EQ(capture_requests, 1) << repeats << " repeats";
+        capture_requests = 0;
+        close_all_windows();
+    }
+}
+
+TEST_F(login_window_test, enter_held_in_the_account_box_does_not_log_in_from_the_password_box) {
+    window->编辑框1->setFocus();
+    QTest::keyPress(window->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(window->编辑框2->hasFocus());
+    for (int i = 0; i < 3 && window; ++i)
+        QTest::simulateEvent(window->windowHandle(), true, Qt::Key_Return, {}, "\r", true);
+    ASSERT_TRUE(window);  // not logged in by the repeats
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(search_window_shown(), nullptr);
+    EXPECT_TRUE(window->编辑框2->hasFocus());
 }
 
 TEST_F(login_window_test, a_mouse_click_on_the_login_button_logs_in) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The capture program as an operator meets it, on a real X server: the login window comes up,
 # writes the default configuration, Enter in the password box opens the search window and ends
-# the login window; cancel ends the program with exit code 0; so does a missing database, after
+# the login window, and the search box takes no query from that Enter; cancel ends the program with exit code 0; so does a missing database, after
 # its message.
 # usage: login_e2e.sh PROGRAM_DIR   (run under xvfb-run)
 set -euo pipefail
@@ -26,6 +26,28 @@ if xdotool search --onlyvisible --name "^请输入帐号及密码!\$" >/dev/null
     echo "the login window is still there after the login" >&2
     exit 1
 fi
+kill "$program"
+wait "$program" || true
+
+# Enter held for a moment in the password box logs in; its release, and its repeats, come up in
+# the search box and must not run the query. A fresh Enter there does.
+"$work/capture_v" &
+program=$!
+login=$(wait_for_window "请输入帐号及密码!")
+xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+xdotool key --window "$login" Tab
+xdotool keydown Return
+search=$(wait_for_window "Corvane9.41Trevant版-V版")
+sleep 0.6
+xdotool keyup Return
+sleep 0.5
+if xdotool search --onlyvisible --name "^开始采集！\$" >/dev/null 2>&1; then
+    echo "the Enter that logged in opened the capture window" >&2
+    exit 1
+fi
+xdotool windowactivate --sync "$search" 2>/dev/null || xdotool windowfocus --sync "$search"
+xdotool key Return
+wait_for_window "开始采集！" >/dev/null
 kill "$program"
 wait "$program" || true
 

@@ -84,6 +84,9 @@ TEST(stamp_font_dialog, the_window_prompts_open_it_and_cancel_gives_nothing) {
     std::optional<font_choice> chosen;
     with_dialog(
         [](stamp_font_dialog* dialog) {
+            EXPECT_EQ(dialog_button(dialog, QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+            EXPECT_EQ(dialog_button(dialog, QDialogButtonBox::Cancel)->text(),
+                      QStringLiteral("取消"));
             dialog->size_box->setValue(24);
             QTest::mouseClick(dialog_button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         },

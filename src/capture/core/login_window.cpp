@@ -54,15 +54,20 @@ void login_window::changeEvent(QEvent* event) {
 }
 
 bool login_window::eventFilter(QObject* watched, QEvent* event) {
+    // The repeats of a key held down in another control are not typed here: Enter held in the
+    // account box moves the focus on, and does not log in from the password box too.
+    const bool own_key = operator_keys_.pressed_here(watched, event);
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const int code = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
                          ? 13
                          : (key->text().isEmpty() ? 0 : key->text().at(0).unicode());
     if (code == 0) return false;
-    if (watched == 编辑框1) account_box_char_typed(code);
-    if (watched == 编辑框2) password_box_char_typed(code);
-    if (watched == 按钮1) login_button_char_typed(code);
+    if (own_key) {
+        if (watched == 编辑框1) account_box_char_typed(code);
+        if (watched == 编辑框2) password_box_char_typed(code);
+        if (watched == 按钮1) login_button_char_typed(code);
+    }
     return code == 13;  // Enter has no ordinary effect in these controls; any other key goes on
 }
 

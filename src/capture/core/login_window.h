@@ -6,6 +6,7 @@
 #include "capture/core/capture_state.h"
 #include "capture/core/capture_window_opener.h"
 #include "capture/core/edition.h"
+#include "platform/key_press_tracker.h"
 
 class QLabel;
 class QLineEdit;
@@ -41,4 +42,5 @@ class login_window : public QWidget {
     const edition& edition_;
     capture_window_opener open_capture_;
     bool activated_once_ = false;
+    key_press_tracker operator_keys_;
 };

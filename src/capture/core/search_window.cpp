@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -366,16 +367,21 @@ bool search_window::eventFilter(QObject* watched, QEvent* event) {
         return widget && widget->window() == this && is_input_event(event->type());
     }
     const QEvent::Type type = event->type();
+    // Only keys pressed here count: the Enter that logged in comes up in the search box.
+    const bool own_key = operator_keys_.pressed_here(watched, event);
     if (watched == 编辑框1) {
-        if (type == QEvent::FocusIn) search_box_got_focus();
-        if (type == QEvent::FocusOut) search_box_lost_focus();
-        if (type == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+            operator_focus_.moved(编辑框1, *static_cast<QFocusEvent*>(event))) {
+            if (type == QEvent::FocusIn) search_box_got_focus();
+            if (type == QEvent::FocusOut) search_box_lost_focus();
+        }
+        if (type == QEvent::KeyRelease && own_key)
             search_box_key_up(key_code(static_cast<QKeyEvent*>(event)));
         return false;
     }
     if (watched == 列表框1) {
         if (type == QEvent::FocusOut) suggestion_list_lost_focus();
-        if (type == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        if (type == QEvent::KeyRelease && own_key)
             suggestion_list_key_up(key_code(static_cast<QKeyEvent*>(event)));
         return false;
     }
@@ -386,6 +392,7 @@ bool search_window::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::KeyPress && key_code(static_cast<QKeyEvent*>(event)) == 13) {
+        if (!own_key) return true;  // the repeats of an Enter held down elsewhere
         if (watched == 单选框4) field_radio_1_char_typed(13);
         if (watched == 单选框5) field_radio_2_char_typed(13);
         if (watched == 单选框6) field_radio_3_char_typed(13);

@@ -9,6 +9,8 @@
 #include "capture/core/capture_window_opener.h"
 #include "capture/core/edition.h"
 #include "database/database_connection.h"
+#include "platform/key_press_tracker.h"
+#include "platform/operator_focus.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -85,6 +87,8 @@ class search_window : public QWidget {
     const edition& edition_;
     capture_window_opener open_capture_;
     std::unique_ptr<sound_player> music_;
+    key_press_tracker operator_keys_;
+    operator_focus operator_focus_;
     bool waiting_for_settings_ = false;
     bool program_ended_ = false;
 };
