@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -117,7 +119,7 @@ TEST_F(photo_filing, a_save_into_a_read_only_folder_fails_and_keeps_the_old_phot
     EXPECT_TRUE(as_unprivileged_user([&] {
         const store_result stored = file_photo(photo, photo_folder, {"1", "", ""}, true, 8);
         return stored.outcome == store_outcome::failed &&
-               stored.failure.find("Permission denied") != std::string::npos &&
+               stored.failure.find(std::strerror(EACCES)) != std::string::npos &&
                stored.filed_photo.empty();
     }));
     EXPECT_EQ(read_file_bytes(path), "the photo filed before");
