@@ -52,7 +52,7 @@ TEST(record_export, writes_the_rows_in_gbk_with_the_paths_of_filed_photos) {
         // Filed in the sub-folder of its display3 value; column 10 (the stamp field) stays out.
         {"001", "张三", "1A", "d4", "", "", "", "", "", "d10", "stamp"},
         {"002", "", "", "", "", "", "", "", "", "", ""},  // no photo filed
-        {"003", "a\tb", "", "line\r\nbreak"},              // short row; TAB and CR LF unchanged
+        {"003", "a\tb", "", "line\r\nbreak"},             // short row; TAB and CR LF unchanged
     };
     std::filesystem::create_directories(folder.path() / "photo" / "1A");
     write_file_bytes(folder.path() / "photo" / "1A" / std::filesystem::u8path("001_张三.jpg"), "x");
@@ -62,11 +62,11 @@ TEST(record_export, writes_the_rows_in_gbk_with_the_paths_of_filed_photos) {
         record_export_bytes(heading, rows, photos_under(folder.path()));
     const std::string photo1 = folder.path().string() + "/photo/1A/001_\xD5\xC5\xC8\xFD.jpg";
     const std::string photo3 = folder.path().string() + "/photo/003_a\tb.jpg";
-    EXPECT_EQ(content.bytes, header +
-                                 "001\t\xD5\xC5\xC8\xFD\t1A\td4\t\t\t\t\t\td10\t" + photo1 +
+    EXPECT_EQ(content.bytes, header + "001\t\xD5\xC5\xC8\xFD\t1A\td4\t\t\t\t\t\td10\t" + photo1 +
                                  "\r\n"
                                  "002\t\t\t\t\t\t\t\t\t\t\r\n"
-                                 "003\ta\tb\t\tline\r\nbreak\t\t\t\t\t\t\t" + photo3 + "\r\n");
+                                 "003\ta\tb\t\tline\r\nbreak\t\t\t\t\t\t\t" +
+                                 photo3 + "\r\n");
     EXPECT_EQ(content.replaced_characters, 0u);
 }
 

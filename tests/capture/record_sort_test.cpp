@@ -30,7 +30,9 @@ TEST(record_sort, orders_a_column_by_its_sort_type) {
         {sort_key_type::text, true, {"10", "9", "100"}, {"10", "100", "9"}},
         {sort_key_type::text, false, {"10", "9", "100"}, {"9", "100", "10"}},
         // Chinese names by pinyin (li, wang, zhang); lower case before upper case.
-        {sort_key_type::text, true, {"张三", "ABC", "王五", "abc", "李四"},
+        {sort_key_type::text,
+         true,
+         {"张三", "ABC", "王五", "abc", "李四"},
          {"李四", "王五", "张三", "abc", "ABC"}},
         // Blanks, signs, fractions and non-numbers by their leading integer (none: 0).
         {sort_key_type::number,
@@ -94,13 +96,13 @@ TEST(record_sort, compares_date_times_clamped_and_on_a_straight_line) {
         double first, second;
         int expected;
     } cases[] = {
-        {-1.25, -1.75, -1},           // 29 December 6 o'clock before 18 o'clock
-        {-1.25, -0.75, -1},           // -0.75 is 30 December at 18 o'clock
+        {-1.25, -1.75, -1},  // 29 December 6 o'clock before 18 o'clock
+        {-1.25, -0.75, -1},  // -0.75 is 30 December at 18 o'clock
         {-2.0, -1.99, -1},
-        {0.5, -0.5, 0},               // both 30 December at noon
-        {2958465.0, 2958465.5, 0},    // after 9999-12-31 at midnight: level
+        {0.5, -0.5, 0},             // both 30 December at noon
+        {2958465.0, 2958465.5, 0},  // after 9999-12-31 at midnight: level
         {3e6, 1e300, 0},
-        {-657434.0, -657435.0, 0},    // before 0100-01-01: level
+        {-657434.0, -657435.0, 0},  // before 0100-01-01: level
         {-1e300, -657434.5, 0},
         {-657433.0, -657434.0, 1},
         {2958464.5, 2958465.0, -1},

@@ -36,7 +36,8 @@ int three_way(T first, T second) {
 const icu::Collator* zh_collator() {
     thread_local const std::unique_ptr<icu::Collator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale("zh"), status));
+        std::unique_ptr<icu::Collator> made(
+            icu::Collator::createInstance(icu::Locale("zh"), status));
         if (U_FAILURE(status)) made.reset();
         if (made) made->setStrength(icu::Collator::TERTIARY);
         return made;
@@ -132,8 +133,8 @@ double text_date_time(std::string_view text) {
         read_part(text, at, 2, month) && read_separator(text, at, "-/") &&
         read_part(text, at, 2, day)) {
         if (!is_valid_day(year, month, day)) return 0;
-        if (at != text.size() && !(read_separator(text, at, " ") &&
-                                   read_time_of_day(text, at, fraction)))
+        if (at != text.size() &&
+            !(read_separator(text, at, " ") && read_time_of_day(text, at, fraction)))
             return 0;
         const long long days = days_from_civil(year, month, day) - days_from_civil(1899, 12, 30);
         // Before 1899-12-30 the day is negative and its time still counts forward.
@@ -192,8 +193,8 @@ std::vector<std::size_t> sorted_rows(const std::vector<std::string>& column_text
             break;
     }
     std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-        return compare_sort_keys(column_texts[a], column_texts[b], sort_key_type::text,
-                                 ascending) < 0;
+        return compare_sort_keys(column_texts[a], column_texts[b], sort_key_type::text, ascending) <
+               0;
     });
     return rows;
 }
