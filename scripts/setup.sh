@@ -13,7 +13,7 @@ packages=(
   libfreexl-dev python3-xlrd python3-xlwt
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-arphic-uming fonts-wqy-microhei
-  xvfb xauth xdotool x11-utils imagemagick xdg-utils
+  xvfb xauth xdotool x11-utils imagemagick xdg-utils locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -23,4 +23,10 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
   apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# The tests run a second time under a locale whose decimal separator is a comma.
+if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+  sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen
 fi

@@ -1,5 +1,7 @@
 #include "database/field_value.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -7,9 +9,13 @@ std::string number_text(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";  // also -0
+    // printf's "%.15G" in the C locale; the process locale (set by Qt from the environment)
+    // would put its own decimal separator in.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    return buffer;
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::replace(buffer, written.ptr, 'e', 'E');
+    return std::string(buffer, written.ptr);
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <cstdlib>
 
+#include "platform/log_categories.h"
+
 namespace {
 
 constexpr const char* soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -28,6 +30,8 @@ GstElement* make_audio_sink(const std::string& description) {
         GstElement* sink = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
         if (sink) gst_object_ref_sink(sink);
         if (error) {
+            qCWarning(log_sound).noquote()
+                << "silent: no audio sink" << description.c_str() << ":" << error->message;
             g_error_free(error);
             if (sink) gst_object_unref(sink);
             return nullptr;
@@ -45,6 +49,7 @@ GstElement* make_audio_sink(const std::string& description) {
         if (usable) return sink;
         gst_object_unref(sink);
     }
+    qCWarning(log_sound) << "silent: no audio output (neither a sound server nor ALSA)";
     return nullptr;
 }
 
@@ -112,12 +117,18 @@ struct sound_player::stream {
                     [player, generation] { player->stream_ended(generation); },
                     Qt::QueuedConnection);
                 break;
-            case GST_MESSAGE_ERROR:
+            case GST_MESSAGE_ERROR: {
+                GError* error = nullptr;
+                gst_message_parse_error(message, &error, nullptr);
+                qCWarning(log_sound).noquote()
+                    << "sound stopped:" << (error ? error->message : "unknown error");
+                if (error) g_error_free(error);
                 QMetaObject::invokeMethod(
                     player->bus_receiver_.get(),
                     [player, generation] { player->stream_failed(generation); },
                     Qt::QueuedConnection);
                 break;
+            }
             default:
                 break;
         }
@@ -158,11 +169,16 @@ bool sound_player::playing() const { return stream_ != nullptr; }
 void sound_player::start(std::string_view bytes, bool looped) {
     stop();
     ++generation_;
-    if (bytes.empty() || !gstreamer_ready()) return;
+    if (bytes.empty()) return;
+    if (!gstreamer_ready()) {
+        qCWarning(log_sound) << "silent: GStreamer could not be initialised";
+        return;
+    }
     GstElement* sink = make_audio_sink(sink_description_);
     if (!sink) return;
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     if (!playbin) {
+        qCWarning(log_sound) << "silent: GStreamer has no playbin";
         gst_object_unref(sink);
         return;
     }
@@ -181,7 +197,10 @@ void sound_player::start(std::string_view bytes, bool looped) {
                              [](gpointer relay) { delete static_cast<stream::relay*>(relay); });
     gst_object_unref(bus);
 
-    if (gst_element_set_state(playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return;
+    if (gst_element_set_state(playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        qCWarning(log_sound) << "silent: the sound could not be started";
+        return;
+    }
     stream_ = std::move(next);
 }
 
@@ -198,8 +217,10 @@ void sound_player::stream_ended(std::uint64_t generation) {
     // new source, which is fed the same bytes.
     GstElement* playbin = stream_->playbin;
     if (gst_element_set_state(playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE ||
-        gst_element_set_state(playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        gst_element_set_state(playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        qCWarning(log_sound) << "music stopped: it could not be started again";
         stop();
+    }
 }
 
 void sound_player::stream_failed(std::uint64_t generation) {

@@ -1,6 +1,7 @@
 #pragma once
 // Sounds of a window: MIDI music in an endless loop and short WAV sounds once, played on GStreamer
-// from bytes in memory. Without an audio device everything stays silent, with no message.
+// from bytes in memory. Without an audio device everything stays silent: no message, only a line
+// in the log ("tavrosin.sound").
 
 #include <cstdint>
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/text_encoding.h"
+#include "support/log_capture.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -95,6 +96,18 @@ TEST_F(configuration_test, an_existing_file_even_empty_is_left_untouched) {
         write_default_configuration();
         EXPECT_EQ(read_file_bytes(folder / "tavrosin.ini"), content);
     }
+}
+
+TEST_F(configuration_test, a_default_file_that_cannot_be_written_is_logged_and_read_as_defaults) {
+    set_program_folder(folder / "gone");
+    log_capture log;
+    write_default_configuration();
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone"));
+    const auto lines = log.messages("tavrosin.configuration");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find((folder / "gone/tavrosin.ini").string()), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(read_all().photo_width, 150);
 }
 
 TEST_F(configuration_test, reading_the_default_content) {

@@ -11,15 +11,10 @@
 
 namespace {
 
-using rows_t = std::vector<std::vector<std::string>>;
+using rows_t = std::vector<record_list_row>;
 
-// The photo path rule, short: photo/[display3/]display1[_display2].jpg under the folder.
-photo_path_rule photos_under(const std::filesystem::path& folder) {
-    return [folder](const std::string& d1, const std::string& d2, const std::string& d3) {
-        std::filesystem::path path = folder / "photo";
-        if (!d3.empty()) path /= std::filesystem::u8path(d3);
-        return path / std::filesystem::u8path(d1 + (d2.empty() ? "" : "_" + d2) + ".jpg");
-    };
+std::string photos_under(const std::filesystem::path& folder) {
+    return (folder / "photo").string();
 }
 
 const std::vector<std::string> captions = {"学号", "姓名", "班级", "", "", "", "", "", "", "x10"};
@@ -56,12 +51,12 @@ TEST(record_export, writes_the_rows_in_gbk_with_the_paths_of_filed_photos) {
     };
     std::filesystem::create_directories(folder.path() / "photo" / "1A");
     write_file_bytes(folder.path() / "photo" / "1A" / std::filesystem::u8path("001_张三.jpg"), "x");
-    write_file_bytes(folder.path() / "photo" / "003_a\tb.jpg", "x");
+    write_file_bytes(folder.path() / "photo" / "003_a_b.jpg", "x");  // the TAB made safe
 
     const record_export_content content =
         record_export_bytes(heading, rows, photos_under(folder.path()));
     const std::string photo1 = folder.path().string() + "/photo/1A/001_\xD5\xC5\xC8\xFD.jpg";
-    const std::string photo3 = folder.path().string() + "/photo/003_a\tb.jpg";
+    const std::string photo3 = folder.path().string() + "/photo/003_a_b.jpg";
     EXPECT_EQ(content.bytes, header + "001\t\xD5\xC5\xC8\xFD\t1A\td4\t\t\t\t\t\td10\t" + photo1 +
                                  "\r\n"
                                  "002\t\t\t\t\t\t\t\t\t\t\r\n"
@@ -89,6 +84,8 @@ TEST(record_export, characters_that_gbk_lacks_become_question_marks_and_are_coun
 
 TEST(record_export, names_the_file_after_the_table_and_the_date_and_time) {
     EXPECT_EQ(record_export_file_name("[学生]", may_first()), "[学生]_2024-05-01_08-05-09.txt");
+    EXPECT_EQ(record_export_file_name("[初三/2:班]", may_first()),
+              "[初三_2_班]_2024-05-01_08-05-09.txt");
 }
 
 TEST(record_export, writes_the_file_into_the_folder_and_replaces_one_of_the_same_name) {

@@ -1,35 +1,11 @@
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
 
 #include "platform/ini_file.h"
 #include "support/child_process.h"
 #include "support/temporary_folder.h"
-
-namespace {
-
-// Runs a step with the largest file it may write limited, the way a full disk stops a write.
-bool with_file_size_limit(rlim_t bytes, const std::function<bool()>& step) {
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-        const rlimit limit{bytes, bytes};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
 
 TEST(atomic_file, replaces_the_whole_file_and_keeps_its_permissions) {
     temporary_folder folder;

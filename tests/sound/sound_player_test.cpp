@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/log_capture.h"
+
 namespace {
 
 constexpr int probe_rate = 44100;
@@ -298,8 +300,10 @@ TEST_F(sound_player_test, a_late_notice_of_an_ended_sound_is_dropped) {
 }
 
 // On this machine there is no audio device; where there is one it plays a moment of silence.
+// Either way nothing reaches the terminal but our own log, which here takes it.
 TEST_F(sound_player_test, desktop_output_says_nothing) {
     sound_player player;
+    log_capture log;
     ::testing::internal::CaptureStderr();
     player.play_once(wav_tone(0.1, 0));
     const bool ended = wait_for([&] { return !player.playing(); }, 2000);
@@ -307,6 +311,16 @@ TEST_F(sound_player_test, desktop_output_says_nothing) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(ended);
     EXPECT_EQ(said, "");
+}
+
+TEST_F(sound_player_test, a_sink_that_cannot_be_made_is_logged) {
+    sound_player player("tavrosin_no_such_element");
+    log_capture log;
+    player.play_once(wav_tone(0.1, 0.5));
+    EXPECT_FALSE(player.playing());
+    const auto lines = log.messages("tavrosin.sound");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("tavrosin_no_such_element"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
+#include "platform/log_categories.h"
 #include "platform/program_folder.h"
 
 std::string_view embedded_default_configuration();
@@ -27,8 +28,15 @@ std::string_view default_configuration() { return embedded_default_configuration
 void write_default_configuration() {
     const std::filesystem::path path = configuration_file_path();
     std::error_code error;
-    if (std::filesystem::exists(path, error) || error) return;
-    write_file_atomically(path, default_configuration());
+    if (std::filesystem::exists(path, error)) return;
+    std::string reason;
+    if (error)
+        reason = error.message();  // whether a file is there is unknown: nothing is written
+    else if (write_file_atomically(path, default_configuration(), &reason))
+        return;
+    qCWarning(log_configuration).noquote()
+        << "could not write the default configuration" << QString::fromStdString(path.string())
+        << ":" << QString::fromStdString(reason);
 }
 
 void read_database_path(capture_state& state) {

@@ -14,7 +14,7 @@
 std::string_view default_configuration();
 
 // Writes the default content when no file exists; an existing file, even an empty one, is left
-// as it is. A failed write is not reported: the reading then takes the defaults.
+// as it is. A failed write is not shown, only logged: the reading then takes the defaults.
 void write_default_configuration();
 
 // [database] dbname, made absolute: a value that contains ":" or begins with "/" is taken as it

@@ -6,8 +6,9 @@
 #include "capture/core/edition.h"
 
 // Sets control_temp_path; writes the stored control there when no file is there yet (an existing
-// file is kept as it is) and registers it. Failures are not reported: the capture window finds
-// the control unregistered.
+// file is kept as it is) and registers it. A path where no control file could be placed is not
+// registered. Failures are not shown, only logged: the capture window finds the control
+// unregistered.
 void deploy_control(capture_state& state, const edition& edition);
 
 // Removes the registration of the file at control_temp_path; the file stays.

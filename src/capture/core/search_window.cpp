@@ -20,6 +20,7 @@
 #include "capture/core/record_search.h"
 #include "database/table_listing.h"
 #include "platform/control_placement.h"
+#include "platform/log_categories.h"
 #include "platform/operator_prompts.h"
 #include "platform/process_launch.h"
 #include "platform/program_folder.h"
@@ -241,6 +242,9 @@ void search_window::settings_button_clicked() {
     if (settings.state() != QProcess::NotRunning) waiting.exec();
     qApp->removeEventFilter(this);
     waiting_for_settings_ = false;
+    if (settings.error() != QProcess::UnknownError)  // not shown: the question follows anyway
+        qCWarning(log_launch).noquote()
+            << "settings program" << settings.program() << ":" << settings.errorString();
 
     if (prompts().message("友情提醒：", edition_.reload_question, prompt_buttons::yes_no,
                           prompt_icon::question) != prompt_answer::yes) {

@@ -1,9 +1,11 @@
 #include "capture/core/terminal_login_setup.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "capture/core/configuration.h"
@@ -11,20 +13,66 @@
 
 namespace {
 
-bool read_line(const char* question, std::string& answer, bool hidden) {
-    std::cout << question << std::flush;
-    termios saved{};
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (hidden && terminal) {
-        termios quiet = saved;
+// The terminal's mode from before echo went off, for the signal handler.
+termios echoing_mode;
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Puts echo back, then lets the signal end the program as it would have.
+extern "C" void restore_echo_and_end(int signal_number) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &echoing_mode);
+    const char line_end = '\n';
+    [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, &line_end, 1);
+    // The handler was reset on entry: the signal, held while it runs, ends the program after it.
+    raise(signal_number);
+}
+
+// Echo off on the terminal for one answer, and back on by every way out: return, exception,
+// Ctrl-C, a closed terminal, a kill.
+class echo_off {
+  public:
+    echo_off() {
+        if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &echoing_mode) != 0) return;
+        struct sigaction restore {};
+        restore.sa_handler = restore_echo_and_end;
+        restore.sa_flags = SA_RESETHAND;
+        sigemptyset(&restore.sa_mask);
+        for (const int signal_number : ending_signals) sigaddset(&restore.sa_mask, signal_number);
+        for (size_t i = 0; i < std::size(ending_signals); ++i) {
+            sigaction(ending_signals[i], nullptr, &previous_[i]);
+            // An ignored signal ends nothing, and stays ignored.
+            if (previous_[i].sa_handler != SIG_IGN) sigaction(ending_signals[i], &restore, nullptr);
+        }
+        termios quiet = echoing_mode;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+        if (!active_) restore_signals();
     }
-    const bool read = static_cast<bool>(std::getline(std::cin, answer));
-    if (hidden && terminal) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    ~echo_off() {
+        if (!active_) return;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &echoing_mode);
+        restore_signals();
         std::cout << '\n';
     }
+    echo_off(const echo_off&) = delete;
+    echo_off& operator=(const echo_off&) = delete;
+
+  private:
+    void restore_signals() {
+        for (size_t i = 0; i < std::size(ending_signals); ++i)
+            sigaction(ending_signals[i], &previous_[i], nullptr);
+    }
+
+    bool active_ = false;
+    struct sigaction previous_[std::size(ending_signals)]{};
+};
+
+bool read_line(const char* question, std::string& answer, bool hidden) {
+    std::cout << question << std::flush;
+    std::optional<echo_off> quiet;
+    if (hidden) quiet.emplace();
+    const bool read = static_cast<bool>(std::getline(std::cin, answer));
+    quiet.reset();
     if (!answer.empty() && answer.back() == '\r') answer.pop_back();
     return read;
 }

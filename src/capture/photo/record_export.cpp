@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "capture/photo/photo_path.h"
 #include "platform/atomic_file.h"
 #include "platform/text_encoding.h"
 
@@ -10,26 +11,28 @@ namespace {
 
 constexpr size_t exported_columns = 10;
 
-const std::string& cell(const std::vector<std::string>& row, size_t column) {
+const std::string& text_at(const std::vector<std::string>& texts, size_t column) {
     static const std::string empty;
-    return column < row.size() ? row[column] : empty;
+    return column < texts.size() ? texts[column] : empty;
 }
 
 }  // namespace
 
 record_export_content record_export_bytes(const std::vector<std::string>& field_captions,
-                                          const std::vector<std::vector<std::string>>& rows,
-                                          const photo_path_rule& photo_path) {
+                                          const std::vector<record_list_row>& rows,
+                                          const std::string& photo_folder) {
     std::string text;
     for (size_t column = 0; column < exported_columns; ++column)
-        text.append(cell(field_captions, column)).append("\t");
+        text.append(text_at(field_captions, column)).append("\t");
     text.append("有无图片\r\n");
-    for (const std::vector<std::string>& row : rows) {
+    for (const record_list_row& row : rows) {
         for (size_t column = 0; column < exported_columns; ++column)
-            text.append(cell(row, column)).append("\t");
-        const std::filesystem::path photo = photo_path(cell(row, 0), cell(row, 1), cell(row, 2));
+            text.append(text_at(row, column)).append("\t");
+        const std::string photo =
+            photo_file_path(photo_folder, text_at(row, 0), text_at(row, 1), text_at(row, 2));
         std::error_code error;
-        if (std::filesystem::is_regular_file(photo, error)) text.append(photo.string());
+        if (std::filesystem::is_regular_file(std::filesystem::u8path(photo), error))
+            text.append(photo);
         text.append("\r\n");
     }
     record_export_content content;
@@ -37,22 +40,23 @@ record_export_content record_export_bytes(const std::vector<std::string>& field_
     return content;
 }
 
-std::string record_export_file_name(std::string_view table_part, const std::tm& local_time) {
+std::string record_export_file_name(std::string_view current_table, const std::tm& local_time) {
     char date_time[96];
     std::snprintf(date_time, sizeof date_time, "%04d-%02d-%02d_%02d-%02d-%02d",
                   local_time.tm_year + 1900, local_time.tm_mon + 1, local_time.tm_mday,
                   local_time.tm_hour, local_time.tm_min, local_time.tm_sec);
-    return std::string(table_part) + "_" + date_time + ".txt";
+    return safe_path_part(current_table) + "_" + date_time + ".txt";
 }
 
-record_export_result export_record_list(const std::filesystem::path& folder,
-                                        std::string_view table_part, const std::tm& local_time,
+record_export_result export_record_list(const std::filesystem::path& program_folder,
+                                        std::string_view current_table, const std::tm& local_time,
                                         const std::vector<std::string>& field_captions,
-                                        const std::vector<std::vector<std::string>>& rows,
-                                        const photo_path_rule& photo_path) {
+                                        const std::vector<record_list_row>& rows,
+                                        const std::string& photo_folder) {
     record_export_result result;
-    result.file = folder / std::filesystem::u8path(record_export_file_name(table_part, local_time));
-    const record_export_content content = record_export_bytes(field_captions, rows, photo_path);
+    result.file = program_folder /
+                  std::filesystem::u8path(record_export_file_name(current_table, local_time));
+    const record_export_content content = record_export_bytes(field_captions, rows, photo_folder);
     result.replaced_characters = content.replaced_characters;
     result.written = write_file_atomically(result.file, content.bytes, &result.error);
     return result;

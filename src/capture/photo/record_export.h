@@ -4,30 +4,28 @@
 
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The photo path of a record from its display1, display2 and display3 values.
-using photo_path_rule = std::function<std::filesystem::path(
-    const std::string& display1, const std::string& display2, const std::string& display3)>;
+#include "capture/photo/record_list_rules.h"
 
 struct record_export_content {
     std::string bytes;               // GBK
     size_t replaced_characters = 0;  // characters GBK lacks, written as "?"
 };
 
-// The header (the ten field captions, each followed by TAB, then "有无图片") and one line a row:
-// its columns 0 to 9, each followed by TAB, then the photo path when a file stands there. Lines
-// end with CR LF. Cells go in unchanged, TABs and line breaks included.
+// The header (the ten field captions, each followed by TAB, then "有无图片") and one line a row
+// in the list's present order: its columns 0 to 9, each followed by TAB, then the path of its
+// photo (from columns 0, 1 and 2) when a file stands there. Lines end with CR LF. Cells go in
+// unchanged, TABs and line breaks included.
 record_export_content record_export_bytes(const std::vector<std::string>& field_captions,
-                                          const std::vector<std::vector<std::string>>& rows,
-                                          const photo_path_rule& photo_path);
+                                          const std::vector<record_list_row>& rows,
+                                          const std::string& photo_folder);
 
-// table_part (the table's name, already made safe as one part of a path) + "_" + the date and
-// time + ".txt".
-std::string record_export_file_name(std::string_view table_part, const std::tm& local_time);
+// The table's name made safe as a path part (current_table carries its brackets) + "_" + the
+// date and time + ".txt".
+std::string record_export_file_name(std::string_view current_table, const std::tm& local_time);
 
 struct record_export_result {
     bool written = false;
@@ -36,10 +34,10 @@ struct record_export_result {
     std::string error;  // why it was not written
 };
 
-// Writes the export into folder through a temporary file: a file that cannot be written leaves
-// no part of it and any older file of that name whole.
-record_export_result export_record_list(const std::filesystem::path& folder,
-                                        std::string_view table_part, const std::tm& local_time,
+// Writes the export into the program folder through a temporary file: a file that cannot be
+// written leaves no part of it and any older file of that name whole.
+record_export_result export_record_list(const std::filesystem::path& program_folder,
+                                        std::string_view current_table, const std::tm& local_time,
                                         const std::vector<std::string>& field_captions,
-                                        const std::vector<std::vector<std::string>>& rows,
-                                        const photo_path_rule& photo_path);
+                                        const std::vector<record_list_row>& rows,
+                                        const std::string& photo_folder);

@@ -1,6 +1,14 @@
 #include "database/field_value.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
 
 TEST(field_value, numbers_without_needless_zeros) {
     const std::pair<double, const char*> cases[] = {
@@ -16,6 +24,42 @@ TEST(field_value, numbers_without_needless_zeros) {
         {2147483648.0, "2147483648"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(number_text(value), text) << value;
+}
+
+namespace {
+
+// printf's "%.15G" in the C locale, whatever locale the process runs in.
+std::string printf_15g(double value) {
+    const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const locale_t previous = uselocale(c_locale);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    uselocale(previous);
+    freelocale(c_locale);
+    return buffer;
+}
+
+}  // namespace
+
+TEST(field_value, numbers_as_printf_15g_in_the_c_locale) {
+    std::vector<double> values = {
+        1, 7, -7, 10, 100, 123456789, 2147483647, 123.456, 0.1, 0.5, 1.0 / 3, -2.0 / 3,
+        // where the exponent form begins, and rounding that reaches it
+        1e14, 1e15, 1e16, -1e15, 1e21, 999999999999999.0, 999999999999999.4, 999999999999999.5,
+        9999999999999999.0, 12345678901234567890.0, 1e100, 1e308, DBL_MAX, -DBL_MAX,
+        // small ones, down to the denormals
+        1e-4, 1e-5, 0.0001234, 0.00009999999999999999, 0.000123456789012345678, 1.5e-300, DBL_MIN,
+        DBL_TRUE_MIN};
+    std::mt19937_64 random(8);
+    for (int i = 0; i < 20000; ++i) {
+        const double any = std::bit_cast<double>(random());
+        if (std::isfinite(any) && any != 0) values.push_back(any);
+        // Ordinary magnitudes, where rounding to 15 digits and the switch to exponents happen.
+        const double scaled = std::ldexp(static_cast<double>(random() >> 11), -53) *
+                              std::pow(10.0, static_cast<int>(random() % 40) - 20);
+        if (scaled != 0) values.push_back(i % 2 ? scaled : -scaled);
+    }
+    for (const double value : values) ASSERT_EQ(number_text(value), printf_15g(value)) << value;
 }
 
 TEST(field_value, ole_dates_as_date_time_or_both) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -234,7 +236,8 @@ TEST(XlsDamage, NamesTheFileInItsReasons) {
     }
     std::string error;
     EXPECT_FALSE(read_xls_workbook(folder / "无.xls", &error));
-    EXPECT_NE(error.find("无.xls: No such file"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("无.xls: ") + std::strerror(ENOENT)), std::string::npos)
+        << error;
     EXPECT_FALSE(read_xls_workbook(folder.path(), &error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     EXPECT_FALSE(read_xls_workbook(folder / "无.xls"));  // no error wanted: must not crash

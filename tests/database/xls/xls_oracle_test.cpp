@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -195,8 +196,8 @@ std::vector<oracle_sheet> xlrd_sheets(const std::string& python,
             c.kind = fields[3][0];
             if (c.kind == 't')
                 c.text = unescape(fields[4]);
-            else
-                c.number = std::strtod(fields[4].c_str(), nullptr);
+            else  // xlrd writes a point whatever our locale says
+                std::from_chars(fields[4].data(), fields[4].data() + fields[4].size(), c.number);
             sheets.back().cells[{std::stoul(fields[1]), std::stoul(fields[2])}] = c;
         }
     }
