@@ -40,6 +40,15 @@ size_t utf8_sequence_length(unsigned char lead) {
     return 1;
 }
 
+// The length of the UTF-8 character at the front, or 1 when no whole character stands there.
+size_t utf8_character_length(std::string_view text) {
+    const size_t length = utf8_sequence_length(static_cast<unsigned char>(text[0]));
+    if (length > text.size()) return 1;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
 }  // namespace
 
 std::optional<std::string> utf8_to_gbk(std::string_view utf8, std::string* unmappable) {
@@ -52,6 +61,25 @@ std::optional<std::string> utf8_to_gbk(std::string_view utf8, std::string* unmap
         *unmappable = std::string(
             utf8.substr(stopped, utf8_sequence_length(static_cast<unsigned char>(utf8[stopped]))));
     return std::nullopt;
+}
+
+std::string utf8_to_gbk_replacing(std::string_view utf8, size_t& replaced) {
+    replaced = 0;
+    const iconv_handle converter = open_converter("GBK", "UTF-8");
+    std::string gbk;
+    if (!converter) {
+        replaced = utf8.size();
+        return std::string(utf8.size(), '?');
+    }
+    while (!utf8.empty()) {
+        utf8.remove_prefix(convert(static_cast<iconv_t>(converter.get()), utf8, gbk));
+        if (utf8.empty()) break;
+        gbk += '?';
+        ++replaced;
+        utf8.remove_prefix(utf8_character_length(utf8));
+        iconv(static_cast<iconv_t>(converter.get()), nullptr, nullptr, nullptr, nullptr);
+    }
+    return gbk;
 }
 
 std::string gbk_to_utf8(std::string_view gbk) {

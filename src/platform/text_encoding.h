@@ -10,3 +10,7 @@ std::optional<std::string> utf8_to_gbk(std::string_view utf8, std::string* unmap
 
 // GBK to UTF-8; a byte sequence that is not GBK becomes U+FFFD.
 std::string gbk_to_utf8(std::string_view gbk);
+
+// UTF-8 to GBK writing "?" for each character that GBK lacks (and each byte that is not UTF-8),
+// and counting them in replaced.
+std::string utf8_to_gbk_replacing(std::string_view utf8, size_t& replaced);
