@@ -97,13 +97,9 @@ void ini_contents::parse() {
             newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - all.data()) + 1
                     : all.size();
         const std::string_view text = trim(all.substr(begin, end - begin));
-        line at{static_cast<std::uint32_t>(begin),
-                static_cast<std::uint32_t>(end),
-                0,
-                0,
-                0,
-                0,
-                line_kind::other};
+        line at;
+        at.begin = static_cast<std::uint32_t>(begin);
+        at.end = static_cast<std::uint32_t>(end);
         std::string_view name, value;
         if (text.starts_with(';')) {
             at.kind = line_kind::comment;
@@ -124,6 +120,10 @@ void ini_contents::parse() {
         lines_.push_back(at);
         begin = end;
     }
+}
+
+std::string_view ini_contents::raw_text_of(const line& at) const {
+    return std::string_view(bytes_).substr(at.begin, at.end - at.begin);
 }
 
 std::string_view ini_contents::name_of(const line& at) const {
@@ -182,9 +182,14 @@ std::size_t ini_contents::key_count(std::string_view section, std::string_view k
 }
 
 bool ini_contents::set(const ini_entry& entry, std::string* error) {
-    const std::string field = "[" + shown(entry.section) + "] " + shown(entry.key);
     const auto refuse = [&](const std::string& why) {
-        if (error) *error = field + ": " + why;
+        if (error)
+            *error = std::string("[")
+                         .append(shown(entry.section))
+                         .append("] ")
+                         .append(shown(entry.key))
+                         .append(": ")
+                         .append(why);
         return false;
     };
     for (const std::string* text : {&entry.section, &entry.key, &entry.value}) {
@@ -204,34 +209,29 @@ bool ini_contents::set(const ini_entry& entry, std::string* error) {
 
     const std::string section_name = *utf8_to_gbk(trim(entry.section));
     const std::string entry_line = *utf8_to_gbk(entry.key + "=" + entry.value);
-    const std::string& old = bytes_;
-    std::string updated;
+    // The change is one splice: removed bytes at a place give way to inserted ones.
+    std::size_t at = bytes_.size(), removed = 0;
+    std::string inserted;
     const auto range = find_section(section_name);
     if (!range) {
-        updated = old;
-        if (!updated.empty() && updated.back() != '\n') updated += "\r\n";
-        updated += *utf8_to_gbk("[" + entry.section + "]") + "\r\n" + entry_line + "\r\n";
+        if (!bytes_.empty() && bytes_.back() != '\n') inserted = "\r\n";
+        inserted += *utf8_to_gbk("[" + entry.section + "]") + "\r\n" + entry_line + "\r\n";
     } else if (const auto found = find_key(*range, *utf8_to_gbk(key))) {
         const line& replaced = lines_[*found];
-        const bool had_line_end = old[replaced.end - 1] == '\n';
-        updated = old.substr(0, replaced.begin) + entry_line + (had_line_end ? "\r\n" : "") +
-                  old.substr(replaced.end);
+        at = replaced.begin;
+        removed = replaced.end - replaced.begin;
+        inserted = entry_line + (bytes_[replaced.end - 1] == '\n' ? "\r\n" : "");
     } else {
         // After the last line of the section that is not blank (the header when it is empty).
         std::size_t after = range->first - 1;
         for (std::size_t i = range->first; i < range->second; ++i)
-            if (!trim(
-                     std::string_view(old).substr(lines_[i].begin, lines_[i].end - lines_[i].begin))
-                     .empty())
-                after = i;
-        const std::size_t at = lines_[after].end;
-        const bool needs_line_end = old[at - 1] != '\n';
-        updated = old.substr(0, at) + (needs_line_end ? "\r\n" : "") + entry_line + "\r\n" +
-                  old.substr(at);
+            if (!trim(raw_text_of(lines_[i])).empty()) after = i;
+        at = lines_[after].end;
+        inserted = (bytes_[at - 1] != '\n' ? "\r\n" : "") + entry_line + "\r\n";
     }
-    if (updated.size() > max_ini_file_size)
+    if (bytes_.size() - removed + inserted.size() > max_ini_file_size)
         return refuse("the file would grow past " + std::to_string(max_ini_file_size) + " bytes");
-    bytes_ = std::move(updated);
+    bytes_.replace(at, removed, inserted);
     parse();
     return true;
 }

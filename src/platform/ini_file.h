@@ -56,12 +56,13 @@ class ini_contents {
   private:
     enum class line_kind : std::uint8_t { other, comment, section, entry };
     struct line {
-        std::uint32_t begin, end;              // raw bytes, line end included
-        std::uint32_t name_begin, name_end;    // trimmed section or key name
-        std::uint32_t value_begin, value_end;  // trimmed value of an entry
-        line_kind kind;
+        std::uint32_t begin = 0, end = 0;              // raw bytes, line end included
+        std::uint32_t name_begin = 0, name_end = 0;    // trimmed section or key name
+        std::uint32_t value_begin = 0, value_end = 0;  // trimmed value of an entry
+        line_kind kind = line_kind::other;
     };
     void parse();
+    std::string_view raw_text_of(const line& at) const;
     std::string_view name_of(const line& at) const;
     // Lines [first, last) after the header of the first section so named.
     std::optional<std::pair<std::size_t, std::size_t>> find_section(std::string_view gbk) const;

@@ -147,3 +147,14 @@ TEST(login_account, set_login_with_a_fifo_in_place_of_the_file_says_so_and_ends)
     EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
     EXPECT_TRUE(std::filesystem::is_fifo(folder / "tavrosin.ini"));
 }
+
+TEST(login_account, an_account_name_with_a_line_break_is_not_stored) {
+    temporary_folder folder;
+    const auto file = folder / "tavrosin.ini";
+    ASSERT_TRUE(store_login_account(file, "vepsa", "pw"));
+    const std::string stored = read_file_bytes(file);
+    std::string error;
+    EXPECT_FALSE(store_login_account(file, "op\r\n[capture_login]\r\npassword_hash=", "", &error));
+    EXPECT_EQ(error.rfind("[capture_login] account: ", 0), 0u) << error;
+    EXPECT_EQ(read_file_bytes(file), stored);
+}

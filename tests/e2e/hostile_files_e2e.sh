@@ -25,7 +25,7 @@ LC_ALL=C sed -i 's/^dbname=.*/dbname=hostile.xls\r/' "$work/tavrosin.ini"
 "$work/设置" &
 settings=$!
 window=$(wait_for_window "tavrosin.ini设置程序")
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+focus_window "$window"
 sleep 0.5
 xdotool mousemove 183 63 click 1   # the second tab: the workbook's fields are listed
 sleep 0.5
@@ -44,13 +44,13 @@ sections=$(ini_text | grep -c '^\[capture_login\]') || true
 "$work/capture_v" &
 program=$!
 login=$(wait_for_window "请输入帐号及密码!")
-xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+focus_window "$login"
 xdotool key --window "$login" Tab Return
 wait_for_window "错误" >/dev/null
 sleep 0.3
 xdotool key Return
 wait_gone "错误"
-xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+focus_window "$login"
 xdotool type --window "$login" secret
 xdotool key --window "$login" Return
 wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
@@ -74,7 +74,7 @@ wait "$settings" || true
 "$work/capture_v" 2>"$work/said" &
 program=$!
 login=$(wait_for_window "请输入帐号及密码!")
-xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+focus_window "$login"
 xdotool key --window "$login" Tab Return
 wait_for_window "错误" >/dev/null
 kill "$program"
