@@ -22,7 +22,7 @@ shopt -s nullglob
 case "$target" in
   xls_reader)
     sources=("$root/fuzz/xls_reader_fuzz.cpp" "$root"/src/database/xls/*.cpp
-             "$root/src/database/field_value.cpp")
+             "$root/src/database/field_value.cpp" "$root/src/platform/regular_file.cpp")
     includes=("-I$root/src")
     seeds=("$fixtures"/*.xls "$root"/tests/database/xls/*.xls)
     ;;

@@ -1,7 +1,7 @@
 #include "database/database_connection.h"
 
 #include <algorithm>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -11,6 +11,7 @@
 #include "database/database_cache.h"
 #include "database/mdb/mdb_reader.h"
 #include "database/xls/xls_reader.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -71,10 +72,10 @@ odbc_attributes parse_connection_text(std::string_view text) {
 }
 
 std::string read_file_start(const std::filesystem::path& path, std::size_t length) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(length, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(length));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    std::string bytes;
+    const auto file = regular_file::open(path, std::numeric_limits<std::uint64_t>::max());
+    if (!file || !file->read_at(0, std::min<std::uint64_t>(file->size(), length), bytes))
+        bytes.clear();
     return bytes;
 }
 

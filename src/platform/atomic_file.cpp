@@ -56,23 +56,3 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
     ::unlink(temporary.c_str());
     return false;
 }
-
-bool read_whole_file(const std::filesystem::path& path, std::string& bytes) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    struct stat status;
-    bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);  // not a folder
-    bytes.clear();
-    char buffer[65536];
-    while (ok) {
-        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(descriptor);
-    return ok;
-}

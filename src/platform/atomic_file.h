@@ -10,6 +10,3 @@
 // says why in error.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                            std::string* error = nullptr);
-
-// Reads the whole file; false when it cannot be read (a missing file included).
-bool read_whole_file(const std::filesystem::path& path, std::string& bytes);

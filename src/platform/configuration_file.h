@@ -13,13 +13,12 @@ std::filesystem::path configuration_file_path();
 // [display] display1 to display10 into a program's display_field_1 to display_field_10; a
 // missing key reads as "".
 template <typename State>
-void read_display_fields(State& state) {
+void read_display_fields(const ini_contents& configuration, State& state) {
     std::string* const display_fields[] = {&state.display_field_1, &state.display_field_2,
                                            &state.display_field_3, &state.display_field_4,
                                            &state.display_field_5, &state.display_field_6,
                                            &state.display_field_7, &state.display_field_8,
                                            &state.display_field_9, &state.display_field_10};
     for (int i = 0; i < 10; ++i)
-        *display_fields[i] = read_ini_value(configuration_file_path(), "display",
-                                            "display" + std::to_string(i + 1), "");
+        *display_fields[i] = configuration.value("display", "display" + std::to_string(i + 1), "");
 }

@@ -1,55 +1,30 @@
 #include "settings/settings_file.h"
 
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
 
-#include "platform/atomic_file.h"
 #include "platform/configuration_file.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
-#include "platform/text_encoding.h"
 
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string read_key(const char* section, const char* key, const char* default_value) {
-    return read_ini_value(configuration_file_path(), section, key, default_value);
-}
-
-// A staging folder of our own for the copy that takes the writes, removed with it.
-class staging_folder {
-  public:
-    staging_folder() {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "tavrosin-settings-XXXXXX").string();
-        if (!error && mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~staging_folder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    staging_folder(const staging_folder&) = delete;
-    staging_folder& operator=(const staging_folder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 }  // namespace
 
 void read_settings(settings_state& state) {
+    const ini_contents configuration = ini_contents::read(configuration_file_path());
+    const auto read_key = [&](const char* section, const char* key, const char* default_value) {
+        return configuration.value(section, key, default_value);
+    };
     state.database_path = read_key("database", "dbname", "");
     state.search_field_1 = read_key("search", "searchname1", "");
     state.search_field_2 = read_key("search", "searchname2", "");
     state.search_field_3 = read_key("search", "searchname3", "");
-    read_display_fields(state);
+    read_display_fields(configuration, state);
     state.photo_width = read_key("photo", "photo_width", "150");
     state.photo_height = read_key("photo", "photo_height", "200");
     state.video_width = read_key("photo", "video_width", "320");
@@ -120,34 +95,24 @@ std::string field_list_caption(const std::vector<std::string>& field_names) {
 }
 
 bool write_settings_entries(const std::filesystem::path& file,
-                            const std::vector<settings_entry>& entries, std::string* error) {
+                            const std::vector<ini_entry>& entries, std::string* error) {
     const std::string name = file.filename().string();
     const auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
-    for (const settings_entry& entry : entries) {
-        std::string unmappable;
-        if (!utf8_to_gbk(entry.value, &unmappable))
-            return fail("“" + unmappable + "”这个字符无法存入" + name + "，请改掉它。");
+    for (const ini_entry& entry : entries) {
+        const auto bad = unwritable_character(entry.value);
+        if (!bad) continue;
+        if (breaks_line(*bad))
+            return fail(entry.key + "的内容含有换行符或空字符，无法存入" + name + "，请改掉它。");
+        return fail(entry.key + "中的“" + *bad + "”这个字符无法存入" + name + "，请改掉它。");
     }
     std::error_code unknown;
-    const bool existed = std::filesystem::exists(file, unknown);
-    std::string bytes;
-    if (existed && !std::filesystem::is_regular_file(file, unknown))
+    if (std::filesystem::exists(file, unknown) && !std::filesystem::is_regular_file(file, unknown))
         return fail(name + "无法写入（同名的不是文件）。");
-    if (existed && !read_whole_file(file, bytes)) return fail(name + "读不出来。");
-
-    const staging_folder staging;
-    if (staging.path().empty()) return fail("临时文件夹无法使用，" + name + "没有写入。");
-    const std::filesystem::path copy = staging.path() / "tavrosin.ini";
     std::string reason;
-    if (existed && !write_file_atomically(copy, bytes, &reason))
-        return fail("临时文件夹无法写入（" + reason + "）。");
-    for (const settings_entry& entry : entries)
-        if (!write_ini_value(copy, entry.section, entry.key, entry.value, &reason))
-            return fail(name + "无法写入（" + reason + "）。");
-    if (!read_whole_file(copy, bytes) || !write_file_atomically(file, bytes, &reason))
+    if (!write_ini_values(file, entries, &reason))
         return fail(name + "无法写入（" + reason + "）。");
     return true;
 }

@@ -18,6 +18,7 @@
 #include "database/table_listing.h"
 #include "platform/configuration_file.h"
 #include "platform/control_placement.h"
+#include "platform/ini_file.h"
 #include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
 #include "settings/settings_file.h"
@@ -305,8 +306,12 @@ void settings_window::fill_field_choosers() {
         box->clearEditText();
     }
     标签_隐藏_字段内容->setText(text_of(field_list_caption(state_.field_names)));
-    for (const std::string& field : state_.field_names)
+    for (const std::string& field : state_.field_names) {
+        // A name the file cannot hold (a line break in it would write lines of its own) is
+        // listed but not offered: it could never be saved.
+        if (unwritable_character(field)) continue;
         for (QComboBox* box : choosers) box->addItem(text_of(field));
+    }
     for (QComboBox* box : choosers) box->setCurrentIndex(-1);  // adding made the first current
     restore_saved_choices();
 }
@@ -354,7 +359,7 @@ void settings_window::photo_font_button_clicked() {
 bool settings_window::write_settings(std::string* error) {
     const auto text = [](const QLineEdit* box) { return box->text().toStdString(); };
     const auto choice = [](const QComboBox* box) { return box->currentText().toStdString(); };
-    std::vector<settings_entry> entries = {
+    std::vector<ini_entry> entries = {
         {"database", "dbname",
          dbname_value(文件名编辑框_数据库位置->file_name().toStdString(), program_folder())},
         {"photo", "photo_width", text(编辑框_生成照片的宽度)},

@@ -1,6 +1,7 @@
 #include "capture/core/login_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -175,6 +176,16 @@ TEST_F(login_window_test, wrong_accounts_and_passwords_are_refused_and_the_boxes
         EXPECT_EQ(window->编辑框2->text(), QString::fromUtf8(c.password));
         EXPECT_EQ(search_window_shown(), nullptr);
     }
+}
+
+TEST_F(login_window_test, a_fifo_in_place_of_the_configuration_refuses_the_login_at_once) {
+    std::filesystem::remove(folder / "tavrosin.ini");
+    ASSERT_EQ(mkfifo((folder / "tavrosin.ini").c_str(), 0644), 0);
+    QTest::mouseClick(window->按钮1, Qt::LeftButton);
+    ASSERT_EQ(prompts.script.log.size(), 1u);
+    EXPECT_EQ(prompts.script.log[0].text, "帐号或密码错误！");
+    EXPECT_TRUE(window);
+    EXPECT_EQ(search_window_shown(), nullptr);
 }
 
 TEST_F(login_window_test, cancel_ends_the_program_with_exit_code_0) {

@@ -10,6 +10,10 @@ wait_for_window() {  # title -> window id
     return 1
 }
 
+focus_window() {  # window id: without a window manager activation may fail, focus does not
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+}
+
 wait_gone() {  # title
     for _ in $(seq 150); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0

@@ -44,12 +44,3 @@ TEST(atomic_file, a_write_that_runs_out_of_space_fails_and_leaves_the_old_file) 
     EXPECT_EQ(read_file_bytes(file), old_content);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
-
-TEST(atomic_file, a_folder_in_place_of_the_file_reads_as_missing) {
-    temporary_folder folder;
-    std::filesystem::create_directory(folder / "tavrosin.ini");
-    std::string bytes = "old";
-    EXPECT_FALSE(read_whole_file(folder / "tavrosin.ini", bytes));
-    EXPECT_EQ(read_ini_value(folder / "tavrosin.ini", "photo", "photo_width", "150"), "150");
-    EXPECT_FALSE(write_ini_value(folder / "tavrosin.ini", "photo", "photo_width", "300"));
-}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/text_encoding.h"
+#include "support/non_files.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -133,4 +136,98 @@ TEST(ini_file, a_value_gbk_cannot_hold_is_refused_and_the_file_kept) {
     EXPECT_FALSE(write_ini_value(file, "photo", "标记字段", "😀", &error));
     EXPECT_NE(error.find("😀"), std::string::npos);
     EXPECT_EQ(read_file_bytes(file), sample);
+}
+
+TEST(ini_file, a_write_whose_line_would_not_read_back_as_itself_is_refused_whole) {
+    const std::string injected = "姓名\r\n[capture_login]\r\npassword_hash=";
+    const struct {
+        std::string section, key, value, field, why;
+    } cases[] = {
+        {"display", "display1", injected, "[display] display1", "value holds a line break"},
+        {"display", "display1", "a\nb", "[display] display1", "value holds a line break"},
+        {"display", "display1", "a\rb", "[display] display1", "value holds a line break"},
+        {"display", "display1", std::string("a\0b", 3), "[display] display1", "NUL"},
+        {"display", "display1\r\n[capture_login]", "x", "[display] display1\\r\\n[capture_login]",
+         "key holds a line break"},
+        {"capture_login]\r\n[display", "display1", "x", "[capture_login]\\r\\n[display] display1",
+         "section holds a line break"},
+        {"display", "[capture_login]", "", "[display] [capture_login]", "begin with \"[\""},
+        {"display", "password_hash=x", "", "[display] password_hash=x", "cannot hold \"=\""},
+        {"display", "; x", "", "[display] ; x", "begin with \"[\" or \";\""},
+        {"a]b", "k", "v", "[a]b] k", "cannot hold \"]\""},
+    };
+    for (const auto& c : cases) {
+        temporary_folder folder;
+        const auto file = folder / "t.ini";
+        write_file_bytes(file, sample);
+        std::string error;
+        // The good entry before the refused one is not written either.
+        EXPECT_FALSE(write_ini_values(
+            file, {{"photo", "photo_width", "640"}, {c.section, c.key, c.value}}, &error))
+            << c.field;
+        EXPECT_EQ(read_file_bytes(file), sample) << c.field;
+        EXPECT_EQ(error.rfind(c.field + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+}
+
+TEST(ini_file, a_second_section_of_a_name_is_counted_and_the_first_one_read_and_written) {
+    temporary_folder folder;
+    const auto file = folder / "t.ini";
+    write_file_bytes(file,
+                     "[capture_login]\r\npassword_hash=\r\n[display]\r\ndisplay1=a\r\n"
+                     "[Capture_Login]\r\npassword_hash=$argon2id$\r\naccount=op\r\n");
+    const ini_contents contents = ini_contents::read(file);
+    EXPECT_EQ(contents.status(), file_status::read);
+    EXPECT_EQ(contents.value("capture_login", "password_hash", "x"), "");
+    EXPECT_EQ(contents.value("capture_login", "account", "vepsa"), "vepsa");
+    EXPECT_EQ(contents.section_count("capture_login"), 2u);
+    EXPECT_EQ(contents.section_count("display"), 1u);
+    EXPECT_EQ(contents.section_count("photo"), 0u);
+    EXPECT_EQ(contents.key_count("capture_login", "password_hash"), 2u);
+    EXPECT_EQ(contents.key_count("capture_login", "account"), 1u);
+    EXPECT_EQ(contents.key_count("display", "password_hash"), 0u);
+}
+
+TEST(ini_file, names_compare_whole_gbk_characters) {
+    // Two characters whose second bytes are "A" and "a", and one whose second byte is "]".
+    const std::string upper = gbk_to_utf8("\x81\x41"), lower = gbk_to_utf8("\x81\x61");
+    const std::string bracket = gbk_to_utf8("\x81\x5D");
+    ASSERT_NE(upper, lower);
+    temporary_folder folder;
+    const auto file = folder / "t.ini";
+    ASSERT_TRUE(write_ini_value(file, upper, "k", "1"));
+    ASSERT_TRUE(write_ini_value(file, bracket + "节", upper, "2"));
+    EXPECT_EQ(read_ini_value(file, lower, "k", "none"), "none");
+    EXPECT_EQ(read_ini_value(file, upper, "k", "none"), "1");
+    EXPECT_EQ(read_ini_value(file, bracket + "节", upper, "none"), "2");
+    EXPECT_EQ(read_ini_value(file, bracket + "节", lower, "none"), "none");
+}
+
+TEST(ini_file, what_is_no_regular_file_reads_as_missing_and_is_never_replaced) {
+    for (const non_file& thing : non_files()) {
+        temporary_folder folder;
+        const auto file = folder / "tavrosin.ini";
+        thing.make(file);
+        const auto kind = std::filesystem::symlink_status(file).type();
+        EXPECT_EQ(read_ini_value(file, "photo", "photo_width", "150"), "150") << thing.what;
+        EXPECT_EQ(ini_contents::read(file).status(), file_status::unreadable) << thing.what;
+        std::string error;
+        EXPECT_FALSE(write_ini_value(file, "photo", "photo_width", "300", &error)) << thing.what;
+        EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), kind) << thing.what;
+    }
+}
+
+TEST(ini_file, a_file_beyond_the_size_bound_is_neither_read_nor_replaced) {
+    temporary_folder folder;
+    const auto file = folder / "tavrosin.ini";
+    write_file_bytes(file, "[photo]\r\nphoto_width=300\r\n");
+    std::filesystem::resize_file(file, max_ini_file_size + 1);
+    EXPECT_EQ(read_ini_value(file, "photo", "photo_width", "150"), "150");
+    EXPECT_FALSE(write_ini_value(file, "photo", "photo_width", "640"));
+    EXPECT_EQ(std::filesystem::file_size(file), max_ini_file_size + 1);
+    std::string head(26, '\0');
+    std::ifstream(file, std::ios::binary).read(head.data(), 26);
+    EXPECT_EQ(head, "[photo]\r\nphoto_width=300\r\n");
 }

@@ -87,15 +87,27 @@ TEST(write_settings_entries, a_read_only_folder_fails_and_leaves_the_file_whole)
     EXPECT_EQ(read_file_bytes(file), old_content);
 }
 
-TEST(write_settings_entries, a_character_the_file_cannot_hold_writes_nothing) {
-    temporary_folder folder;
-    const auto file = folder / "tavrosin.ini";
-    const std::string old_content = "[photo]\r\nphoto_width=300\r\n";
-    write_file_bytes(file, old_content);
-    std::string error;
-    // The first entry could be written, the second not: neither is.
-    EXPECT_FALSE(write_settings_entries(
-        file, {{"photo", "photo_width", "413"}, {"photo", "photo_height", "6😀"}}, &error));
-    EXPECT_EQ(error, "“😀”这个字符无法存入tavrosin.ini，请改掉它。");
-    EXPECT_EQ(read_file_bytes(file), old_content);
+TEST(write_settings_entries, a_value_the_file_cannot_hold_writes_nothing_and_names_its_key) {
+    const struct {
+        std::string value, message;
+    } cases[] = {
+        {"6😀", "photo_height中的“😀”这个字符无法存入tavrosin.ini，请改掉它。"},
+        {"姓名\r\n[capture_login]\r\npassword_hash=",
+         "photo_height的内容含有换行符或空字符，无法存入tavrosin.ini，请改掉它。"},
+        {"4\n5", "photo_height的内容含有换行符或空字符，无法存入tavrosin.ini，请改掉它。"},
+        {std::string("4\0", 2),
+         "photo_height的内容含有换行符或空字符，无法存入tavrosin.ini，请改掉它。"},
+    };
+    for (const auto& c : cases) {
+        temporary_folder folder;
+        const auto file = folder / "tavrosin.ini";
+        const std::string old_content = "[photo]\r\nphoto_width=300\r\n";
+        write_file_bytes(file, old_content);
+        std::string error;
+        // The first entry could be written, the second not: neither is.
+        EXPECT_FALSE(write_settings_entries(
+            file, {{"photo", "photo_width", "413"}, {"photo", "photo_height", c.value}}, &error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(read_file_bytes(file), old_content);
+    }
 }

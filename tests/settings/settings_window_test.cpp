@@ -4,6 +4,7 @@
 #include "settings/settings_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,10 +23,13 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/text_encoding.h"
 #include "platform/windows.h"
 #include "support/fixtures.h"
+#include "support/hostile_workbook.h"
+#include "support/non_files.h"
 #include "support/scripted_prompts.h"
 #include "support/temporary_folder.h"
 #include "support/typing.h"
@@ -592,6 +596,22 @@ TEST_F(settings_window_test, a_write_that_fails_is_told_and_keeps_the_window_wit
              write_file_bytes(ini_path(), content);
          },
          "tavrosin.ini无法写入"},
+        {"the file's place is taken by a FIFO",
+         [&](settings_window*) {
+             std::filesystem::remove(ini_path());
+             ASSERT_EQ(mkfifo(ini_path().c_str(), 0644), 0);
+         },
+         [&](settings_window*) {
+             std::filesystem::remove(ini_path());
+             write_file_bytes(ini_path(), content);
+         },
+         "tavrosin.ini无法写入（同名的不是文件）"},
+        {"a pasted field name with line breaks",
+         [&](settings_window* window) {
+             window->组合框4->setEditText(QString::fromStdString(injected_field_name));
+         },
+         [&](settings_window* window) { window->组合框4->setEditText(QStringLiteral("序号")); },
+         "display1的内容含有换行符或空字符，无法存入tavrosin.ini，请改掉它。"},
         {"a character the file cannot hold",
          [&](settings_window* window) {
              type_text(window->编辑框_生成照片的宽度, QStringLiteral("한"));
@@ -608,7 +628,7 @@ TEST_F(settings_window_test, a_write_that_fails_is_told_and_keeps_the_window_wit
         click(window->按钮_下一步);
         type_text(window->组合框6, QStringLiteral("性别"));
         c.break_it(window);
-        const bool folder_in_place = std::filesystem::is_directory(ini_path());
+        const auto kind = std::filesystem::symlink_status(ini_path()).type();
         click(window->按钮_确定);
         ASSERT_EQ(prompts.script.log.size(), 1u) << c.what;
         EXPECT_EQ(prompts.script.log[0].title, "警告！");
@@ -619,10 +639,10 @@ TEST_F(settings_window_test, a_write_that_fails_is_told_and_keeps_the_window_wit
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->编辑框_生成照片的宽度->text().startsWith(QStringLiteral("260")));
         EXPECT_EQ(window->组合框6->currentText(), QStringLiteral("班级性别"));
-        if (folder_in_place)
-            EXPECT_TRUE(std::filesystem::is_directory(ini_path()));
-        else
+        EXPECT_EQ(std::filesystem::symlink_status(ini_path()).type(), kind) << c.what;
+        if (kind == std::filesystem::file_type::regular) {
             EXPECT_EQ(read_file_bytes(ini_path()), content) << c.what;
+        }
 
         // Mended, the same press saves everything that was set.
         c.mend_it(window);
@@ -633,6 +653,50 @@ TEST_F(settings_window_test, a_write_that_fails_is_told_and_keeps_the_window_wit
             << c.what;
         EXPECT_NE(text.find("display3=班级性别\r\n"), std::string::npos) << c.what;
         write_file_bytes(ini_path(), content);
+    }
+}
+
+TEST_F(settings_window_test, a_field_name_the_file_cannot_hold_is_listed_but_never_offered) {
+    write_file_bytes(folder / "名单.xls", hostile_workbook());
+    configure("[database]\r\ndbname=名单.xls\r\n[display]\r\ndisplay1=\r\n");
+    open();
+    click(window->按钮_下一步);
+    ASSERT_EQ(texts_of(state.field_names),
+              texts_of({injected_field_name, "班级", unmappable_field_name}));
+    for (QComboBox* box : window->field_choosers())
+        EXPECT_EQ(items_of(box), QStringList{QStringLiteral("班级")})
+            << box->objectName().toStdString();
+
+    choose_row(window->组合框4, 0);
+    click(window->按钮_确定);
+    EXPECT_TRUE(prompts.script.log.empty());
+    EXPECT_FALSE(window);
+    const ini_contents written = ini_contents::read(ini_path());
+    EXPECT_EQ(written.value("display", "display1", ""), "班级");
+    EXPECT_EQ(written.section_count("capture_login"), 0u);
+}
+
+TEST_F(settings_window_test, no_regular_file_in_the_files_place_blocks_the_window) {
+    for (const non_file& thing : non_files()) {
+        // In place of the configuration: the window opens on the defaults.
+        thing.make(ini_path());
+        open();
+        EXPECT_EQ(window->编辑框_视频预览区宽度->text(), QStringLiteral("320")) << thing.what;
+        EXPECT_EQ(window->文件名编辑框_数据库位置->file_name(), QString()) << thing.what;
+        window->close();
+        std::filesystem::remove(ini_path());
+        // In place of the workbook: as a damaged one, the listing's message and no tables.
+        thing.make(folder / "名单.xls");
+        configure("[database]\r\ndbname=名单.xls\r\n");
+        prompts.script.log.clear();
+        open();
+        ASSERT_EQ(prompts.script.log.size(), 1u) << thing.what;
+        EXPECT_EQ(prompts.script.log[0].title, "提醒：");
+        click(window->按钮_下一步);
+        EXPECT_TRUE(button_captions().isEmpty()) << thing.what;
+        window->close();
+        for (const char* name : {"tavrosin.ini", "tavrosin.ini.fifo", "名单.xls", "名单.xls.fifo"})
+            std::filesystem::remove_all(folder / name);
     }
 }
 

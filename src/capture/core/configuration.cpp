@@ -11,18 +11,6 @@
 
 std::string_view embedded_default_configuration();
 
-namespace {
-
-std::string read_key(const char* section, const char* key, const char* default_value) {
-    return read_ini_value(configuration_file_path(), section, key, default_value);
-}
-
-int32_t read_number(const char* section, const char* key, const char* default_value) {
-    return text_number(read_key(section, key, default_value));
-}
-
-}  // namespace
-
 std::string_view default_configuration() { return embedded_default_configuration(); }
 
 void write_default_configuration() {
@@ -40,17 +28,24 @@ void write_default_configuration() {
 }
 
 void read_database_path(capture_state& state) {
-    const std::string value = read_key("database", "dbname", "");
+    const std::string value = read_ini_value(configuration_file_path(), "database", "dbname", "");
     const bool absolute = value.find(':') != std::string::npos || value.starts_with('/');
     state.database_path = value.empty() || absolute ? value : program_file(value).string();
 }
 
 void read_capture_settings(capture_state& state) {
+    const ini_contents configuration = ini_contents::read(configuration_file_path());
+    const auto read_key = [&](const char* section, const char* key, const char* default_value) {
+        return configuration.value(section, key, default_value);
+    };
+    const auto read_number = [&](const char* section, const char* key, const char* default_value) {
+        return text_number(read_key(section, key, default_value));
+    };
     state.search_field_1 = read_key("search", "searchname1", "未设置");
     state.search_field_2 = read_key("search", "searchname2", "未设置");
     state.search_field_3 = read_key("search", "searchname3", "未设置");
 
-    read_display_fields(state);
+    read_display_fields(configuration, state);
 
     state.photo_width = read_number("photo", "photo_width", "150");
     state.photo_height = read_number("photo", "photo_height", "200");

@@ -1,5 +1,7 @@
 #include "database/mdb/mdb_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -7,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "database/mdb/libmdb.h"
 #include "database/mdb/mdb_header.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ constexpr std::uint32_t memo_length_mask = 0x3fffffff;
 constexpr int memo_head_bytes = 12;
 constexpr int numeric_bytes = 17;
 constexpr int max_numeric_digits = 28;
+// Access's own limit: a larger file is no Access database.
+constexpr std::uint64_t max_mdb_file_size = std::uint64_t{2} << 30;
 
 struct handle_closer {
     void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
@@ -78,27 +82,25 @@ void convert_texts_to_utf8(MdbHandle& mdb, const mdb_header_info& header) {
     mdb.iconv_out = out;
 }
 
-// Checks what libmdb trusts blindly (page 0 and the file's length) and the password, then opens
-// the file.
+// Checks what libmdb trusts blindly (page 0 and the file's length) and the password, then lets
+// libmdb open the very file that was checked: it opens by name, and waits on a FIFO.
 mdb_status open_database(const std::filesystem::path& path, const std::string& password,
                          database& db) {
-    std::error_code error;
-    const std::uintmax_t file_size = std::filesystem::file_size(path, error);
-    if (error) return mdb_status::cannot_open;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return mdb_status::cannot_open;
-    std::string first_page(4096, '\0');
-    in.read(first_page.data(), static_cast<std::streamsize>(first_page.size()));
-    first_page.resize(static_cast<std::size_t>(in.gcount()));
-    in.close();
-    const auto header = check_mdb_header(first_page, file_size);
+    const auto file = regular_file::open(path, max_mdb_file_size);
+    std::string first_page;
+    if (!file || !file->read_at(0, std::min<std::uint64_t>(file->size(), 4096), first_page))
+        return mdb_status::cannot_open;
+    const auto header = check_mdb_header(first_page, file->size());
     if (!header) return mdb_status::cannot_open;
     if (!mdb_password_matches(first_page, password)) return mdb_status::wrong_password;
 
     db.header = *header;
-    db.page_count = file_size / header->page_size;
-    db.mdb.reset(mdb_open(path.c_str(), MDB_NOFLAGS));
-    if (!db.mdb || db.mdb->f->jet_version != header->jet_version ||
+    db.page_count = file->size() / header->page_size;
+    db.mdb.reset(mdb_open(file->name_of_open_file().c_str(), MDB_NOFLAGS));
+    struct stat opened;
+    if (!db.mdb || !db.mdb->f->stream || ::fstat(fileno(db.mdb->f->stream), &opened) != 0 ||
+        opened.st_dev != file->device() || opened.st_ino != file->inode() ||
+        db.mdb->f->jet_version != header->jet_version ||
         static_cast<std::size_t>(db.mdb->fmt->pg_size) != header->page_size)
         return mdb_status::cannot_open;
     convert_texts_to_utf8(*db.mdb, *header);

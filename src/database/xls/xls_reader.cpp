@@ -1,11 +1,6 @@
 #include "database/xls/xls_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +11,7 @@
 #include "database/xls/little_endian.h"
 #include "database/xls/number_format.h"
 #include "database/xls/xls_text.h"
+#include "platform/regular_file.h"
 
 namespace xls {
 
@@ -653,27 +649,8 @@ std::optional<std::vector<table_data>> read_xls_workbook_bytes(std::string_view 
 }
 
 namespace {
-
-// Reads size bytes at offset; false with errno set (0 when the file ended first).
-bool read_at(int fd, char* to, size_t size, off_t offset) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, to + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = 0;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-struct file_closer {
-    int fd;
-    ~file_closer() { ::close(fd); }
-};
-
+// The reader holds the whole file in memory: a larger one is refused, not read.
+constexpr std::uint64_t max_workbook_file_size = std::uint64_t{256} << 20;
 }  // namespace
 
 std::optional<std::vector<table_data>> read_xls_workbook(const std::filesystem::path& path,
@@ -683,29 +660,18 @@ std::optional<std::vector<table_data>> read_xls_workbook(const std::filesystem::
         if (error) *error = path.string() + ": " + why;
         return std::nullopt;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(std::strerror(errno));
-    const file_closer closer{fd};
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail("not a regular file");
-    const auto size = static_cast<size_t>(info.st_size);
+    const auto file = regular_file::open(path, max_workbook_file_size, &reason);
+    if (!file) return fail(reason);
+    const auto size = static_cast<size_t>(file->size());
 
     // A look at the first bytes settles most files that are no workbook without reading them.
-    std::string bytes(std::min<size_t>(size, xls::compound_file_signature.size()), '\0');
-    if (!read_at(fd, bytes.data(), bytes.size(), 0))
-        return fail(errno ? std::strerror(errno) : "the file shrank while being read");
+    std::string bytes;
+    if (!file->read_at(0, std::min<size_t>(size, xls::compound_file_signature.size()), bytes,
+                       &reason))
+        return fail(reason);
     const bool compound = bytes == xls::compound_file_signature;
     const bool bare_biff = bytes.size() >= 2 && xls::le16(bytes.data()) == xls::bof_record;
-    if (compound || bare_biff) {
-        try {
-            bytes.resize(size);
-        } catch (const std::bad_alloc&) {
-            return fail("not enough memory to read the file");
-        }
-        const size_t head = xls::compound_file_signature.size();
-        if (size > head && !read_at(fd, bytes.data() + head, size - head, head))
-            return fail(errno ? std::strerror(errno) : "the file shrank while being read");
-    }
+    if ((compound || bare_biff) && !file->read_at(0, size, bytes, &reason)) return fail(reason);
     auto tables = read_xls_workbook_bytes(bytes, &reason);
     if (!tables) return fail(reason);
     return tables;
