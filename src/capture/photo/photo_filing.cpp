@@ -8,6 +8,7 @@
 
 #include "capture/photo/photo_path.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ store_result file_photo(const image_object& photo_image, const std::string& phot
         return result;
     }
     result.outcome = store_outcome::saved;
-    if (!read_whole_file(path, result.filed_photo))
+    if (read_regular_file(path, result.filed_photo, filed_photo_size_limit) != file_status::read)
         qCWarning(photo_filing_log) << "cannot read back" << result.path.c_str();
     return result;
 }

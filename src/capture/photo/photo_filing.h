@@ -7,6 +7,9 @@
 
 #include "capture/core/capture_state.h"
 
+// A filed photo larger than this is not read back or shown: no photo of ours comes near it.
+constexpr std::uint64_t filed_photo_size_limit = 64u << 20;
+
 // The JPEG quality (0..100) for a compression value of the compression list: 8 the best quality
 // and the largest file, then 4, 2 and 1 the strongest compression.
 int jpeg_quality(int32_t compression_value);
