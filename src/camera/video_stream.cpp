@@ -13,6 +13,7 @@
 
 #include "camera/camera_log.h"
 #include "camera/gstreamer_ready.h"
+#include "camera/stream_failure.h"
 #include "platform/operator_prompts.h"
 
 namespace {
@@ -21,38 +22,6 @@ constexpr const char* failure_title = "视频设备";
 // How long a grab right after an open waits for the first frame, and a conversion may take.
 constexpr auto first_frame_wait = std::chrono::seconds(2);
 constexpr GstClockTime conversion_limit = 2 * GST_SECOND;
-
-QString source_name(const std::string& name) { return QString::fromStdString(name); }
-
-// The operator's text for a fault of the running stream.
-QString failure_text(const std::string& name, const GError* error) {
-    const QString device = source_name(name);
-    if (error->domain == GST_RESOURCE_ERROR) {
-        switch (error->code) {
-            case GST_RESOURCE_ERROR_BUSY:
-                return QString(
-                           "视频设备“%1”正被其它程序使用，无法打开。请关闭使用它的程序后，"
-                           "再搜索视频设备。")
-                    .arg(device);
-            case GST_RESOURCE_ERROR_NOT_FOUND:
-            case GST_RESOURCE_ERROR_OPEN_READ:
-            case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
-            case GST_RESOURCE_ERROR_READ:
-                return QString(
-                           "视频设备“%1”已断开或无法读取，预览已停止。请检查设备的连接后，"
-                           "再搜索视频设备。")
-                    .arg(device);
-            default:
-                break;
-        }
-    }
-    if ((error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_NEGOTIATION) ||
-        (error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_FORMAT))
-        return QString("视频设备“%1”不能以所选的视频格式工作，预览已停止。请另选视频格式。")
-            .arg(device);
-    return QString("视频设备“%1”出错，预览已停止：%2")
-        .arg(device, QString::fromUtf8(error->message));
-}
 
 // A copy of a BGRx sample as an image, or null when it is not one.
 QImage image_of(GstSample* sample) {
@@ -200,13 +169,13 @@ GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
         gst_message_parse_error(message, &error, &debug);
         qCWarning(camera_log) << "Video source" << target.source_name.c_str()
                               << "failed:" << error->message << (debug ? debug : "");
-        fault = failure_text(target.source_name, error);
+        fault = failure_text(target.source_name, error, debug);
         g_error_free(error);
         g_free(debug);
     } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
         qCWarning(camera_log) << "Video source" << target.source_name.c_str() << "ended";
         fault = QString("视频设备“%1”的视频中断了，预览已停止。请再搜索视频设备。")
-                    .arg(source_name(target.source_name));
+                    .arg(QString::fromStdString(target.source_name));
     }
     if (!fault.isEmpty()) {
         bool first = false;
@@ -244,7 +213,7 @@ bool video_stream::start(const video_source& source, video_mode mode) {
     if (!caps) {
         prompts().message(failure_title,
                           QString("视频设备“%1”不提供 %2×%3 的视频格式。")
-                              .arg(source_name(source.name))
+                              .arg(QString::fromStdString(source.name))
                               .arg(mode.width)
                               .arg(mode.height)
                               .toStdString(),
@@ -295,6 +264,11 @@ bool video_stream::start(const video_source& source, video_mode mode) {
                          "max-size-bytes", 0, "max-size-time", G_GUINT64_CONSTANT(0), nullptr);
         g_object_set(next->valve, "drop", !preview_, nullptr);
         g_object_set(scale, "add-borders", FALSE, nullptr);  // the picture fills the widget
+        // Filtering the full frame down to the preview costs two to three times as much CPU as
+        // the rest of the preview together; the grab keeps the full frame, the preview is only
+        // for aiming.
+        gst_util_set_object_arg(G_OBJECT(scale), "method", "nearest-neighbour");
+        gst_util_set_object_arg(G_OBJECT(scale), "chroma-mode", "none");
         GstCaps* shown = display_caps(display_size_);
         g_object_set(next->display_caps, "caps", shown, nullptr);
         gst_caps_unref(shown);
@@ -315,7 +289,7 @@ bool video_stream::start(const video_source& source, video_mode mode) {
     if (!complete) {
         prompts().message(failure_title,
                           QString("视频设备“%1”无法打开：视频库缺少组件或组件不能连接。")
-                              .arg(source_name(source.name))
+                              .arg(QString::fromStdString(source.name))
                               .toStdString(),
                           prompt_buttons::ok, prompt_icon::error);
         return false;
@@ -352,7 +326,7 @@ bool video_stream::start(const video_source& source, video_mode mode) {
         }
         close();  // the fault's queued call then finds a newer generation and shows nothing
         if (fault.isEmpty())
-            fault = QString("视频设备“%1”无法打开。").arg(source_name(source.name));
+            fault = QString("视频设备“%1”无法打开。").arg(QString::fromStdString(source.name));
         prompts().message(failure_title, fault.toStdString(), prompt_buttons::ok,
                           prompt_icon::warning);
         return false;
