@@ -10,8 +10,8 @@ struct capture_window_geometry {
     control_rect window;  // its left and top on the screen, its client size
     control_rect 搜索按钮, 标签70, 组合框, 视频格式按钮, 按钮_调整视频设备, 按钮_其它设置,
         按钮_字体设置, 组合框_照片压缩, 标签_hot1, 编辑框_热键, 标签_hot2;
-    control_rect 标签[10];    // 标签1 ... 标签10
-    control_rect 编辑框[10];  // 编辑框1 ... 编辑框10
+    control_rect 标签1, 编辑框1, 标签2, 编辑框2, 标签3, 编辑框3, 标签4, 编辑框4, 标签5, 编辑框5,
+        标签6, 编辑框6, 标签7, 编辑框7, 标签8, 编辑框8, 标签9, 编辑框9, 标签10, 编辑框10;
     control_rect 视频设备, 外形框_框选, 画板1, 画板2, 照片入库按钮, 图片框2, 是否覆盖选择框,
         选择框1;
     control_rect 分组框_单个记录;
