@@ -15,10 +15,14 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 
 #include "capture/core/configuration.h"
+#include "capture/device/device_dialogs.h"
 #include "capture/device/videocapx_device.h"
 #include "capture/window/selection_frame_widget.h"
 #include "platform/control_registration.h"
@@ -34,6 +38,55 @@ const std::string no_device_title = "友情提醒！";
 const std::string no_device_text = "视频设备没有打开，或者无视频设备！";
 
 QRect rect(const control_rect& r) { return {r.left, r.top, r.width, r.height}; }
+
+}  // namespace
+QT_BEGIN_NAMESPACE
+// Readable failures.
+inline void PrintTo(const QRect& r, std::ostream* out) {
+    *out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << "x" << s.height(); }
+QT_END_NAMESPACE
+namespace {
+
+// Answers the modal dialogs that the capture control shows, each with the next step given (or
+// cancels it), and keeps their titles.
+class dialog_answers {
+  public:
+    dialog_answers() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    std::deque<std::function<void(QDialog&)>> steps;
+    QStringList seen;
+
+  private:
+    void answer() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || qobject_cast<capture_window*>(dialog) || !dialog->isVisible()) return;
+        seen << dialog->windowTitle();
+        if (steps.empty()) {
+            dialog->reject();
+            return;
+        }
+        const auto step = std::move(steps.front());
+        steps.pop_front();
+        step(*dialog);
+    }
+    QTimer timer_;
+};
+
+// A format dialog step: choose the size and confirm.
+std::function<void(QDialog&)> choose_format(int width, int height) {
+    return [=](QDialog& dialog) {
+        QComboBox* sizes = static_cast<video_format_dialog&>(dialog).sizes();
+        const int index = sizes->findText(QStringLiteral("%1 × %2").arg(width).arg(height));
+        ASSERT_GE(index, 0) << width << "x" << height;
+        sizes->setCurrentIndex(index);
+        dialog.accept();
+    };
+}
 
 class capture_window_test : public ::testing::Test {
   protected:
@@ -99,6 +152,7 @@ class capture_window_test : public ::testing::Test {
 
     temporary_folder folder;
     scoped_scripted_prompts prompts;
+    dialog_answers dialogs;
     capture_state state;
     database_connection suggestions;
     QPointer<capture_window> window;
@@ -220,10 +274,13 @@ TEST_F(capture_window_test, creation_steps_on_the_sample_workbook) {
     EXPECT_TRUE(control().Connected());
     EXPECT_TRUE(control().Preview());
     EXPECT_EQ(state.preview_on, 0);
-    EXPECT_EQ(state.capture_width, control().VideoWidth());
-    EXPECT_EQ(state.capture_height, control().VideoHeight());
+    // Laid out with the configured preview; the check then takes the device's aspect ratio for
+    // the next layout.
+    EXPECT_EQ(state.capture_width, 1920);
+    EXPECT_EQ(state.capture_height, 1080);
+    EXPECT_EQ(state.video_height, 180);
     capture_window_geometry expected = capture_window_design_v;
-    lay_out_capture_window(expected, {320, state.video_height, 300, 400, 80});
+    lay_out_capture_window(expected, {320, 240, 300, 400, 80});
     EXPECT_EQ(window->视频设备->geometry(), rect(expected.视频设备));
     EXPECT_EQ(window->画板2->geometry(), rect(expected.画板2));
     EXPECT_EQ(window->list->geometry(), rect(expected.list));
@@ -336,6 +393,12 @@ TEST_F(capture_window_test, choosing_a_device_and_the_preview_switch) {
     EXPECT_EQ(window->组合框->currentIndex(), 0);
     EXPECT_EQ(control().VideoDeviceIndex(), 0);
     EXPECT_TRUE(prompts.script.log.empty());
+
+    // A search that finds no device leaves the list as it was.
+    cameras(0);
+    window->搜索按钮->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{no_device_title + " " + no_device_text}));
+    EXPECT_EQ(window->组合框->count(), 3);
 }
 
 TEST_F(capture_window_test,
@@ -346,7 +409,34 @@ TEST_F(capture_window_test,
               (std::vector<std::string>{
                   "严重警告！ 如果视频设备已经打开而出现此提醒，请把视频设备的分辨率调大一些！",
                   "严重警告！ 如果视频设备已经打开而出现此提醒，请把视频分辨率再调大一些！"}));
+    EXPECT_EQ(dialogs.seen, QStringList{"视频格式"});
     EXPECT_EQ(window->组合框->count(), 3);  // the window opens all the same
+}
+
+TEST_F(capture_window_test, a_passing_format_change_lays_the_window_out_anew) {
+    configure("photo_width=150\r\nphoto_height=200\r\n");
+    open();
+    EXPECT_EQ(window->size(), QSize(923, 690));
+
+    dialogs.steps.push_back(choose_format(352, 288));
+    window->视频格式按钮->click();
+    EXPECT_EQ(state.capture_width, 352);
+    EXPECT_EQ(state.video_height, 261);
+    EXPECT_EQ(window->视频设备->geometry(), QRect(9, 91, 320, 261));
+    EXPECT_EQ(window->滑块条1->y(), 354);
+    EXPECT_EQ(window->外形框_框选->geometry(), QRect(91, 117, 156, 208));
+    EXPECT_EQ(window->size(), QSize(923, 711));
+
+    // Too small for the photo: the warning, and the layout stays.
+    dialogs.steps.push_back(choose_format(320, 240));
+    configure("photo_width=640\r\nphoto_height=480\r\n");
+    window->视频格式按钮->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{"严重警告！ 如果视频设备已经打开而出现此提醒，"
+                                                    "请把视频分辨率再调大一些！"}));
+    EXPECT_EQ(state.capture_width, 320);
+    EXPECT_EQ(state.video_height, 240);
+    EXPECT_EQ(window->size(), QSize(923, 711));
+    EXPECT_EQ(dialogs.seen, (QStringList{"视频格式", "视频格式"}));
 }
 
 TEST_F(capture_window_test, a_edition_places_its_form_by_its_own_design) {

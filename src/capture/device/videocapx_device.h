@@ -43,6 +43,11 @@ class videocapx_device : public QWidget {
     // The left mouse button went down on the live video (window coordinates of the press).
     void left_button_pressed();
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
   private:
     struct state;
     std::unique_ptr<state> state_;
