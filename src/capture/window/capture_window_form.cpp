@@ -16,6 +16,7 @@
 
 #include "capture/window/capture_window.h"
 #include "capture/window/selection_frame_widget.h"
+#include "capture/window/wrapping_button.h"
 #include "platform/control_placement.h"
 
 namespace {
@@ -73,16 +74,17 @@ void capture_window::build_form() {
     setGeometry(design.window.left, design.window.top, design.window.width, design.window.height);
     setFixedSize(design.window.width, design.window.height);
 
-    搜索按钮 = put(new QPushButton(QStringLiteral("搜索视频设备"), this), "搜索按钮", &g::搜索按钮);
+    搜索按钮 =
+        put(new wrapping_button(QStringLiteral("搜索视频设备"), this), "搜索按钮", &g::搜索按钮);
     标签70 = put(new QLabel(QStringLiteral("当前视频设备："), this), "标签70", &g::标签70);
     组合框 = put(new QComboBox(this), "组合框", &g::组合框);
-    视频格式按钮 = put(new QPushButton(QStringLiteral("设置视频格式"), this), "视频格式按钮",
+    视频格式按钮 = put(new wrapping_button(QStringLiteral("设置视频格式"), this), "视频格式按钮",
                        &g::视频格式按钮);
-    按钮_调整视频设备 = put(new QPushButton(QStringLiteral("调整视频设备"), this),
+    按钮_调整视频设备 = put(new wrapping_button(QStringLiteral("调整视频设备"), this),
                             "按钮_调整视频设备", &g::按钮_调整视频设备);
-    按钮_其它设置 =
-        put(new QPushButton(QStringLiteral("其它设置"), this), "按钮_其它设置", &g::按钮_其它设置);
-    按钮_字体设置 = put(new QPushButton(QStringLiteral("设置照片字体"), this), "按钮_字体设置",
+    按钮_其它设置 = put(new wrapping_button(QStringLiteral("其它设置"), this), "按钮_其它设置",
+                        &g::按钮_其它设置);
+    按钮_字体设置 = put(new wrapping_button(QStringLiteral("设置照片字体"), this), "按钮_字体设置",
                         &g::按钮_字体设置);
     组合框_照片压缩 = put(new QComboBox(this), "组合框_照片压缩", &g::组合框_照片压缩);
     const char* const compressions[4] = {"照片不大压缩", "照片普通压缩", "照片压缩率高",
@@ -110,8 +112,8 @@ void capture_window::build_form() {
     标签60 =
         put(new QLabel(QStringLiteral("在本框内移动鼠标，框住内容，再单击可确定采集内容。"), this),
             "标签60", &g::标签60);
-    照片入库按钮 =
-        put(new QPushButton(QStringLiteral("照片入库"), this), "照片入库按钮", &g::照片入库按钮);
+    照片入库按钮 = put(new wrapping_button(QStringLiteral("照片入库"), this), "照片入库按钮",
+                       &g::照片入库按钮);
     图片框2 = put(new QLabel(this), "图片框2", &g::图片框2);
     图片框2->setPixmap(stored_mark());
     图片框2->hide();
@@ -123,19 +125,19 @@ void capture_window::build_form() {
     分组框_单个记录 = put(new QGroupBox(this), "分组框_单个记录", &g::分组框_单个记录);
     图片框1 = put(new QLabel(分组框_单个记录), "图片框1", &g::图片框1);
     标签_图片1说明 = put(new QLabel(分组框_单个记录), "标签_图片1说明", &g::标签_图片1说明);
-    上一记录按钮 = put(new QPushButton(QStringLiteral("上一记录"), 分组框_单个记录), "上一记录按钮",
-                       &g::上一记录按钮);
-    下一记录按钮 = put(new QPushButton(QStringLiteral("下一记录"), 分组框_单个记录), "下一记录按钮",
-                       &g::下一记录按钮);
+    上一记录按钮 = put(new wrapping_button(QStringLiteral("上一记录"), 分组框_单个记录),
+                       "上一记录按钮", &g::上一记录按钮);
+    下一记录按钮 = put(new wrapping_button(QStringLiteral("下一记录"), 分组框_单个记录),
+                       "下一记录按钮", &g::下一记录按钮);
     标签_标记字段 = put(new QLabel(this), "标签_标记字段", &g::标签_标记字段);
     标签_标记字段->hide();
 
     滑块条1 = put(new QSlider(Qt::Horizontal, this), "滑块条1", &g::滑块条1);
     滑块条1->setRange(1, 100);
     滑块条1->setValue(80);
-    预览按钮 = put(new QPushButton(QStringLiteral("预览开关"), this), "预览按钮", &g::预览按钮);
-    开始采像按钮 =
-        put(new QPushButton(QStringLiteral("开始采像"), this), "开始采像按钮", &g::开始采像按钮);
+    预览按钮 = put(new wrapping_button(QStringLiteral("预览开关"), this), "预览按钮", &g::预览按钮);
+    开始采像按钮 = put(new wrapping_button(QStringLiteral("开始采像"), this), "开始采像按钮",
+                       &g::开始采像按钮);
     选择框_是否排序 = put(new QCheckBox(QStringLiteral("单击列表框表头排序"), this),
                           "选择框_是否排序", &g::选择框_是否排序);
     组合框_排序类型 = put(new QComboBox(this), "组合框_排序类型", &g::组合框_排序类型);
@@ -143,7 +145,7 @@ void capture_window::build_form() {
                                        "3-其它类型"};
     for (int i = 0; i < 4; ++i) 组合框_排序类型->addItem(QString::fromUtf8(sort_types[i]), i);
     组合框_排序类型->setCurrentIndex(1);
-    按钮_导出列表 = put(new QPushButton(QStringLiteral("列表数据导出"), this), "按钮_导出列表",
+    按钮_导出列表 = put(new wrapping_button(QStringLiteral("列表数据导出"), this), "按钮_导出列表",
                         &g::按钮_导出列表);
 
     list = put(new QTreeWidget(this), "list", &g::list);
@@ -156,7 +158,7 @@ void capture_window::build_form() {
     分组框_搜索 = put(new QGroupBox(this), "分组框_搜索", &g::分组框_搜索);
     查询编辑框 = put(new QLineEdit(分组框_搜索), "查询编辑框", &g::查询编辑框);
     查询按钮 =
-        put(new QPushButton(QStringLiteral("开始查询"), 分组框_搜索), "查询按钮", &g::查询按钮);
+        put(new wrapping_button(QStringLiteral("开始查询"), 分组框_搜索), "查询按钮", &g::查询按钮);
     单选框4 = put(new QRadioButton(QStringLiteral("1"), 分组框_搜索), "单选框4", &g::单选框4);
     单选框5 = put(new QRadioButton(QStringLiteral("2"), 分组框_搜索), "单选框5", &g::单选框5);
     单选框6 = put(new QRadioButton(QStringLiteral("3"), 分组框_搜索), "单选框6", &g::单选框6);
