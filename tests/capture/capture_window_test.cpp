@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -263,12 +264,10 @@ TEST_F(capture_window_test, creation_steps_on_the_sample_workbook) {
     EXPECT_EQ(state.band_y, -1);
 
     // Three test patterns: listed, the first open with its preview, the window laid out for it.
-    ASSERT_EQ(window->组合框->count(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(window->组合框->itemText(i),
-                  QString::number(i + 1) + ". " + control().GetVideoDeviceName(i));
-        EXPECT_EQ(window->组合框->itemData(i).toInt(), i);
-    }
+    EXPECT_EQ(device_items(), (QStringList{"1. 测试图案 1 (videotestsrc smpte)",
+                                           "2. 测试图案 2 (videotestsrc checkers-8)",
+                                           "3. 测试图案 3 (videotestsrc colors)"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window->组合框->itemData(i).toInt(), i);
     EXPECT_EQ(window->组合框->currentIndex(), 0);
     EXPECT_EQ(control().VideoDeviceIndex(), 0);
     EXPECT_TRUE(control().Connected());
@@ -546,6 +545,22 @@ TEST_F(capture_window_test, dragging_on_the_video_moves_the_frame) {
     // A click without moving leaves the frame where it stands.
     QTest::mouseClick(handle, Qt::LeftButton, {}, start.topLeft() + QPoint(5, 5));
     EXPECT_EQ(window->外形框_框选->geometry(), start);
+}
+
+TEST_F(capture_window_test, the_grab_puts_the_full_size_frame_on_the_clipboard) {
+    QGuiApplication::clipboard()->clear();
+    QWidget parent;
+    QComboBox device_list(&parent);
+    const std::unique_ptr<capture_device> device = make_capture_device(v_edition, &parent);
+    device->search_devices(device_list);
+    ASSERT_EQ(device->read_resolution().width, 1920);
+    QImage grabbed;
+    for (int tries = 0; tries < 100 && grabbed.isNull(); ++tries) {
+        QTest::qWait(20);  // until the first frame is there
+        device->grab_frame_to_clipboard();
+        grabbed = QGuiApplication::clipboard()->image();
+    }
+    EXPECT_EQ(grabbed.size(), QSize(1920, 1080));
 }
 
 TEST_F(capture_window_test, the_opener_shows_the_window_modal_and_returns) {

@@ -84,8 +84,6 @@ class capture_window : public QDialog {
     QListWidget* 列表框1;
     database_connection 外部数据库1;
 
-    capture_device& device() { return *device_; }
-
   public slots:
     void capture_window_created();
     void caption_search_fields();
