@@ -7,6 +7,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-alsa
+  gstreamer1.0-tools
   timgm6mb-soundfont
   libicu-dev libsodium-dev libsqlite3-dev mdbtools mdbtools-dev libglib2.0-dev
   libxcb1-dev libxcb-keysyms1-dev

@@ -13,6 +13,7 @@
 
 #include "camera/camera_log.h"
 #include "camera/gstreamer_ready.h"
+#include "camera/stream_failure.h"
 #include "platform/operator_prompts.h"
 
 namespace {
@@ -21,38 +22,6 @@ constexpr const char* failure_title = "视频设备";
 // How long a grab right after an open waits for the first frame, and a conversion may take.
 constexpr auto first_frame_wait = std::chrono::seconds(2);
 constexpr GstClockTime conversion_limit = 2 * GST_SECOND;
-
-QString source_name(const std::string& name) { return QString::fromStdString(name); }
-
-// The operator's text for a fault of the running stream.
-QString failure_text(const std::string& name, const GError* error) {
-    const QString device = source_name(name);
-    if (error->domain == GST_RESOURCE_ERROR) {
-        switch (error->code) {
-            case GST_RESOURCE_ERROR_BUSY:
-                return QString(
-                           "视频设备“%1”正被其它程序使用，无法打开。请关闭使用它的程序后，"
-                           "再搜索视频设备。")
-                    .arg(device);
-            case GST_RESOURCE_ERROR_NOT_FOUND:
-            case GST_RESOURCE_ERROR_OPEN_READ:
-            case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
-            case GST_RESOURCE_ERROR_READ:
-                return QString(
-                           "视频设备“%1”已断开或无法读取，预览已停止。请检查设备的连接后，"
-                           "再搜索视频设备。")
-                    .arg(device);
-            default:
-                break;
-        }
-    }
-    if ((error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_NEGOTIATION) ||
-        (error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_FORMAT))
-        return QString("视频设备“%1”不能以所选的视频格式工作，预览已停止。请另选视频格式。")
-            .arg(device);
-    return QString("视频设备“%1”出错，预览已停止：%2")
-        .arg(device, QString::fromUtf8(error->message));
-}
 
 // A copy of a BGRx sample as an image, or null when it is not one.
 QImage image_of(GstSample* sample) {
@@ -116,6 +85,7 @@ struct video_stream::pipeline {
     GstElement* source_caps = nullptr;
     GstElement* valve = nullptr;
     GstElement* display_caps = nullptr;
+    GstElement* display_sink = nullptr;
     GstElement* full_sink = nullptr;
     GstElement* balance = nullptr;  // the element whose GstColorBalance acts; may be null
     bool own_balance = false;       // balance is our videobalance, not the camera
@@ -200,13 +170,13 @@ GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
         gst_message_parse_error(message, &error, &debug);
         qCWarning(camera_log) << "Video source" << target.source_name.c_str()
                               << "failed:" << error->message << (debug ? debug : "");
-        fault = failure_text(target.source_name, error);
+        fault = failure_text(target.source_name, error, debug);
         g_error_free(error);
         g_free(debug);
     } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
         qCWarning(camera_log) << "Video source" << target.source_name.c_str() << "ended";
         fault = QString("视频设备“%1”的视频中断了，预览已停止。请再搜索视频设备。")
-                    .arg(source_name(target.source_name));
+                    .arg(QString::fromStdString(target.source_name));
     }
     if (!fault.isEmpty()) {
         bool first = false;
@@ -222,106 +192,121 @@ GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
     return GST_BUS_DROP;
 }
 
-GstElement* make_element(const char* factory, const std::string& source) {
+// Makes an element into the bin; null, logged, when GStreamer lacks it.
+GstElement* add_element(GstElement* bin, const char* factory, const std::string& source) {
     GstElement* element = gst_element_factory_make(factory, nullptr);
-    if (!element)
+    if (!element) {
         qCCritical(camera_log) << "GStreamer element" << factory << "is missing for"
                                << source.c_str();
+        return nullptr;
+    }
+    gst_bin_add(GST_BIN(bin), element);
     return element;
+}
+
+// Links the elements in order, skipping the null ones; false when a link fails.
+bool link_in_order(std::initializer_list<GstElement*> elements) {
+    GstElement* previous = nullptr;
+    for (GstElement* element : elements) {
+        if (!element) continue;
+        if (previous && !gst_element_link(previous, element)) return false;
+        previous = element;
+    }
+    return true;
 }
 
 }  // namespace
 
+std::unique_ptr<video_stream::pipeline> video_stream::build_pipeline(const video_source& source,
+                                                                     GstCaps* caps) const {
+    auto built = std::make_unique<pipeline>();
+    built->bin = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
+    GstElement* bin = built->bin;
+    const std::string& name = source.name;
+    GstElement* source_element = make_source_element(source);
+    if (!source_element) return nullptr;
+    gst_bin_add(GST_BIN(bin), source_element);
+    const bool camera_balance = GST_IS_COLOR_BALANCE(source_element);
+    const bool jpeg = gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg");
+
+    built->source_caps = add_element(bin, "capsfilter", name);
+    GstElement* decoder = jpeg ? add_element(bin, "jpegdec", name) : nullptr;
+    GstElement* balance = camera_balance ? nullptr : add_element(bin, "videobalance", name);
+    GstElement* tee = add_element(bin, "tee", name);
+    GstElement* display_queue = add_element(bin, "queue", name);
+    built->valve = add_element(bin, "valve", name);
+    GstElement* scale = add_element(bin, "videoconvertscale", name);
+    built->display_caps = add_element(bin, "capsfilter", name);
+    built->display_sink = add_element(bin, "appsink", name);
+    GstElement* full_queue = add_element(bin, "queue", name);
+    built->full_sink = add_element(bin, "appsink", name);
+    if (!built->source_caps || (jpeg && !decoder) || (!camera_balance && !balance) || !tee ||
+        !display_queue || !built->valve || !scale || !built->display_caps || !built->display_sink ||
+        !full_queue || !built->full_sink)
+        return nullptr;
+
+    g_object_set(built->source_caps, "caps", caps, nullptr);
+    // Neither branch may hold the other up: each keeps only the newest frame.
+    for (GstElement* queue : {display_queue, full_queue})
+        g_object_set(queue, "leaky", 2 /* downstream */, "max-size-buffers", 1, "max-size-bytes", 0,
+                     "max-size-time", G_GUINT64_CONSTANT(0), nullptr);
+    g_object_set(built->valve, "drop", !preview_, nullptr);
+    g_object_set(scale, "add-borders", FALSE, nullptr);  // the picture fills the widget
+    // Filtering the full frame down to the preview costs two to three times as much CPU as the
+    // rest of the preview together; the grab keeps the full frame, the preview is only for aiming.
+    gst_util_set_object_arg(G_OBJECT(scale), "method", "nearest-neighbour");
+    gst_util_set_object_arg(G_OBJECT(scale), "chroma-mode", "none");
+    GstCaps* shown = display_caps(display_size_);
+    g_object_set(built->display_caps, "caps", shown, nullptr);
+    gst_caps_unref(shown);
+    for (GstElement* sink : {built->display_sink, built->full_sink})
+        g_object_set(sink, "max-buffers", 1, "drop", TRUE, "sync", FALSE, nullptr);
+    g_object_set(built->full_sink, "enable-last-sample", TRUE, nullptr);
+
+    if (!link_in_order({source_element, built->source_caps, decoder, balance, tee}) ||
+        !link_in_order(
+            {tee, display_queue, built->valve, scale, built->display_caps, built->display_sink}) ||
+        !link_in_order({tee, full_queue, built->full_sink})) {
+        qCWarning(camera_log) << "The stream of" << name.c_str() << "does not link";
+        return nullptr;
+    }
+    built->balance = camera_balance ? source_element : balance;
+    built->own_balance = !camera_balance;
+    return built;
+}
+
 bool video_stream::start(const video_source& source, video_mode mode) {
-    close();
     if (!gstreamer_ready()) {
+        close();
         prompts().message(failure_title, "视频库 GStreamer 无法启动，不能打开视频设备。",
                           prompt_buttons::ok, prompt_icon::error);
         return false;
     }
     if (mode.width <= 0) mode = default_mode(source.formats);
+    const QString name = QString::fromStdString(source.name);
     GstCaps* caps = source_caps_for(source, mode);
     if (!caps) {
         prompts().message(failure_title,
                           QString("视频设备“%1”不提供 %2×%3 的视频格式。")
-                              .arg(source_name(source.name))
+                              .arg(name)
                               .arg(mode.width)
                               .arg(mode.height)
                               .toStdString(),
                           prompt_buttons::ok, prompt_icon::warning);
+        return false;  // what was open stays open
+    }
+    close();
+    std::unique_ptr<pipeline> next = build_pipeline(source, caps);
+    gst_caps_unref(caps);
+    if (!next) {
+        prompts().message(
+            failure_title,
+            QString("视频设备“%1”无法打开：视频库缺少组件或组件不能连接。").arg(name).toStdString(),
+            prompt_buttons::ok, prompt_icon::error);
         return false;
     }
-    const bool jpeg = gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg");
-
-    auto next = std::make_unique<pipeline>();
     next->source = source;
     next->mode = mode;
-    next->bin = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
-    GstElement* source_element = make_source_element(source);
-    next->source_caps = make_element("capsfilter", source.name);
-    GstElement* decoder = jpeg ? make_element("jpegdec", source.name) : nullptr;
-    const bool camera_balance = source_element && GST_IS_COLOR_BALANCE(source_element);
-    GstElement* balance = camera_balance ? nullptr : make_element("videobalance", source.name);
-    GstElement* tee = make_element("tee", source.name);
-    GstElement* display_queue = make_element("queue", source.name);
-    next->valve = make_element("valve", source.name);
-    GstElement* scale = make_element("videoconvertscale", source.name);
-    next->display_caps = make_element("capsfilter", source.name);
-    GstElement* display_sink = make_element("appsink", source.name);
-    GstElement* full_queue = make_element("queue", source.name);
-    next->full_sink = make_element("appsink", source.name);
-
-    GstElement* chain[] = {source_element,
-                           next->source_caps,
-                           decoder,
-                           balance,
-                           tee,
-                           display_queue,
-                           next->valve,
-                           scale,
-                           next->display_caps,
-                           display_sink,
-                           full_queue,
-                           next->full_sink};
-    bool complete = source_element && next->source_caps && (!jpeg || decoder) &&
-                    (camera_balance || balance) && tee && display_queue && next->valve && scale &&
-                    next->display_caps && display_sink && full_queue && next->full_sink;
-    for (GstElement* element : chain)
-        if (element) gst_bin_add(GST_BIN(next->bin), element);
-    if (complete) {
-        g_object_set(next->source_caps, "caps", caps, nullptr);
-        for (GstElement* queue : {display_queue, full_queue})
-            g_object_set(queue, "leaky", 2 /* downstream */, "max-size-buffers", 1,
-                         "max-size-bytes", 0, "max-size-time", G_GUINT64_CONSTANT(0), nullptr);
-        g_object_set(next->valve, "drop", !preview_, nullptr);
-        g_object_set(scale, "add-borders", FALSE, nullptr);  // the picture fills the widget
-        GstCaps* shown = display_caps(display_size_);
-        g_object_set(next->display_caps, "caps", shown, nullptr);
-        gst_caps_unref(shown);
-        for (GstElement* sink : {display_sink, next->full_sink})
-            g_object_set(sink, "max-buffers", 1, "drop", TRUE, "sync", FALSE, nullptr);
-        g_object_set(next->full_sink, "enable-last-sample", TRUE, nullptr);
-
-        complete = gst_element_link_many(source_element, next->source_caps, nullptr) &&
-                   (!decoder || gst_element_link(next->source_caps, decoder));
-        GstElement* before_balance = decoder ? decoder : next->source_caps;
-        complete = complete && (!balance || gst_element_link(before_balance, balance)) &&
-                   gst_element_link(balance ? balance : before_balance, tee) &&
-                   gst_element_link_many(tee, display_queue, next->valve, scale, next->display_caps,
-                                         display_sink, nullptr) &&
-                   gst_element_link_many(tee, full_queue, next->full_sink, nullptr);
-    }
-    gst_caps_unref(caps);
-    if (!complete) {
-        prompts().message(failure_title,
-                          QString("视频设备“%1”无法打开：视频库缺少组件或组件不能连接。")
-                              .arg(source_name(source.name))
-                              .toStdString(),
-                          prompt_buttons::ok, prompt_icon::error);
-        return false;
-    }
-    next->balance = camera_balance ? source_element : balance;
-    next->own_balance = !camera_balance;
 
     const std::uint64_t generation = ++generation_;
     next->target = std::make_shared<frame_relay>();
@@ -336,7 +321,7 @@ bool video_stream::start(const video_source& source, video_mode mode) {
     };
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = on_preview_sample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(display_sink), &callbacks,
+    gst_app_sink_set_callbacks(GST_APP_SINK(next->display_sink), &callbacks,
                                new relay_pointer(next->target), release_relay);
     GstBus* bus = gst_element_get_bus(next->bin);
     gst_bus_set_sync_handler(bus, on_bus_message, new relay_pointer(next->target), release_relay);
@@ -344,6 +329,7 @@ bool video_stream::start(const video_source& source, video_mode mode) {
 
     pipeline_ = std::move(next);
     for (const auto& [label, value] : kept_balance_) set_balance(label, value);
+    // Live sources do not preroll, so this returns at once; no wait on the stream follows.
     if (gst_element_set_state(pipeline_->bin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         QString fault;
         {
@@ -351,8 +337,7 @@ bool video_stream::start(const video_source& source, video_mode mode) {
             fault = pipeline_->target->first_fault;
         }
         close();  // the fault's queued call then finds a newer generation and shows nothing
-        if (fault.isEmpty())
-            fault = QString("视频设备“%1”无法打开。").arg(source_name(source.name));
+        if (fault.isEmpty()) fault = QString("视频设备“%1”无法打开。").arg(name);
         prompts().message(failure_title, fault.toStdString(), prompt_buttons::ok,
                           prompt_icon::warning);
         return false;

@@ -7,7 +7,8 @@
 //     tee ! leaky queue ! appsink max-buffers=1 drop=true (full frame, read on a grab)
 //
 // Used on the interface thread; frames and faults arrive there as queued calls, so the thread
-// never waits on the pipeline. A fault stops the stream and tells the operator.
+// never waits on the stream, but for a grab, which waits a bounded time. A fault stops the stream
+// and tells the operator.
 
 #include <QImage>
 #include <QObject>
@@ -36,12 +37,13 @@ class video_stream : public QObject {
     // Opens the source at a mode (default: its largest size at its fastest rate) in place of what
     // was open; false, with the operator told, when it cannot start.
     bool open(const video_source& source, video_mode mode = {});
-    void close();
+    void close();  // emits stopped() when something was open
     bool is_open() const;
     const video_source& source() const;  // meaningful while open
     video_mode mode() const;             // the mode asked for
 
-    // Reopens the same source at another mode, keeping the colour balance and the preview.
+    // Reopens the same source at another mode, keeping the colour balance and the preview; a mode
+    // the source does not offer is refused (the operator told) and the stream runs on.
     bool change_mode(const video_mode& mode);
 
     // The size of the frames the source delivers, from the negotiated caps (the size asked for
@@ -70,6 +72,7 @@ class video_stream : public QObject {
   private:
     struct pipeline;
     bool start(const video_source& source, video_mode mode);
+    std::unique_ptr<pipeline> build_pipeline(const video_source& source, GstCaps* caps) const;
     void deliver_frame(std::uint64_t generation);
     void fail(std::uint64_t generation, const QString& message);
 

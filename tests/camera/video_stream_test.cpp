@@ -170,9 +170,12 @@ TEST(video_stream, a_device_that_is_gone_is_reported_at_open) {
 TEST(video_stream, refuses_a_mode_the_source_does_not_offer) {
     scoped_scripted_prompts prompts;
     video_stream stream;
-    EXPECT_FALSE(stream.open(test_pattern(), {500, 500, {30, 1}}));
+    ASSERT_TRUE(stream.open(test_pattern(), {640, 480, {30, 1}}));
+    EXPECT_FALSE(stream.change_mode({500, 500, {30, 1}}));
     ASSERT_EQ(prompts.script.log.size(), 1u);
     EXPECT_NE(prompts.script.log[0].text.find("500×500"), std::string::npos);
+    EXPECT_TRUE(stream.is_open());  // the running mode stays
+    EXPECT_EQ(stream.frame_size(), QSize(640, 480));
 }
 
 }  // namespace

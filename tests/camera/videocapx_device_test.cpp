@@ -185,7 +185,6 @@ TEST_F(videocapx_device_test, source_dialog_moves_the_live_picture) {
         brightness->setValue(brightness->minimum());
     });
     EXPECT_EQ(device.ShowVideoSourceDlg(), 1);
-    device.CopyFrame();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return device.CopyFrame() &&
