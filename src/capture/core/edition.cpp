@@ -1,5 +1,7 @@
 #include "capture/core/edition.h"
 
+#include "capture/photo/capture_layout.h"
+
 std::string_view embedded_capture_control_v();
 std::string_view embedded_capture_control_a();
 
@@ -12,6 +14,7 @@ const edition v_edition{
     "mereth.txt",
     "{912FB007-DD9A-11D3-BD8D-DAAFCB8D9378}",
     embedded_capture_control_v,
+    &capture_window_design_v,
 };
 
 const edition a_edition{
@@ -23,4 +26,5 @@ const edition a_edition{
     "merethavcap.txt",
     "{D9975692-7D73-485D-9285-8BA12409B8D1}",
     embedded_capture_control_a,
+    &capture_window_design_a,
 };

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+struct capture_window_geometry;
+
 struct edition {
     char letter;  // 'V' or 'A'
     const char* search_window_title;
@@ -12,6 +14,7 @@ struct edition {
     const char* control_file_name;  // the capture control's copy in the temporary folder
     const char* control_class_id;
     std::string_view (*stored_control)();  // the capture control file the edition carries
+    const capture_window_geometry* capture_window_design;  // its capture window's form
 };
 
 extern const edition v_edition;

@@ -1,23 +1,138 @@
 #pragma once
-// The capture window, opened window-modal over the search window by its query.
+// The capture window, opened window-modal over the search window by its query: the live video
+// with the selection frame, the frozen frame, the photo, the current record's fields, the record
+// list and the window's own search box.
 
 #include <QDialog>
+#include <QPoint>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "capture/core/capture_state.h"
 #include "capture/core/edition.h"
+#include "capture/photo/capture_layout.h"
+#include "capture/window/capture_device.h"
+#include "database/database_connection.h"
 
-class database_connection;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTreeWidget;
+class selection_frame_widget;
 
 class capture_window : public QDialog {
     Q_OBJECT
   public:
+    // Builds the form and runs the window's creation.
     capture_window(capture_state& state, const edition& edition, database_connection& suggestions,
                    QWidget* parent);
+    ~capture_window() override;
+
+    QPushButton* 搜索按钮;
+    QLabel* 标签70;
+    QComboBox* 组合框;
+    QPushButton* 视频格式按钮;
+    QPushButton* 按钮_调整视频设备;
+    QPushButton* 按钮_其它设置;
+    QPushButton* 按钮_字体设置;
+    QComboBox* 组合框_照片压缩;
+    QLabel* 标签_hot1;
+    QLineEdit* 编辑框_热键;
+    QLabel* 标签_hot2;
+    QLabel* 标签[10];       // 标签1 ... 标签10: the field names
+    QLineEdit* 编辑框[10];  // 编辑框1 ... 编辑框10: the current record's fields
+    QWidget* 视频设备;
+    selection_frame_widget* 外形框_框选;
+    QSlider* 滑块条1;
+    QPushButton* 预览按钮;
+    QPushButton* 开始采像按钮;
+    QLabel* 画板1;
+    QLabel* 标签60;
+    QLabel* 画板2;
+    QPushButton* 照片入库按钮;
+    QLabel* 图片框2;
+    QCheckBox* 是否覆盖选择框;
+    QCheckBox* 选择框1;
+    QGroupBox* 分组框_单个记录;
+    QLabel* 图片框1;
+    QLabel* 标签_图片1说明;
+    QPushButton* 上一记录按钮;
+    QPushButton* 下一记录按钮;
+    QLabel* 标签_标记字段;
+    QCheckBox* 选择框_是否排序;
+    QComboBox* 组合框_排序类型;
+    QPushButton* 按钮_导出列表;
+    QTreeWidget* list;
+    QGroupBox* 分组框_搜索;
+    QLineEdit* 查询编辑框;
+    QPushButton* 查询按钮;
+    QRadioButton* 单选框4;
+    QRadioButton* 单选框5;
+    QRadioButton* 单选框6;
+    QCheckBox* 声母查询选择框;
+    QCheckBox* 精确查找选择框;
+    QCheckBox* 数值处理选择框;
+    QListWidget* 列表框1;
+    database_connection 外部数据库1;
+
+  public slots:
+    void capture_window_created();
+    void caption_search_fields();
+    void capture_window_first_activated();
+
+    void device_search_button_clicked();
+    void device_combo_item_selected(int index);
+    void preview_button_clicked();
+    void video_format_button_clicked();
+    void adjust_device_button_clicked();
+    void other_settings_button_clicked();
+    int check_capture_resolution();
+
+    void lay_out_capture_window();
+    void size_selection_frame();
+    void frame_slider_position_changed();
+    void frame_slider_mouse_up();
+    void selection_frame_mouse_down();
+    // The left button went down on the live video at that point of the screen: the frame
+    // follows the mouse until the button is released.
+    void video_control_mouse_down(QPoint global_position);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void build_form();
+    void connect_handlers();
+    capture_window_geometry current_geometry() const;
+    void apply_geometry(const capture_window_geometry& geometry);
+    void follow_drag(QPoint global_position);
+    void end_drag();
+
     capture_state& state_;
     const edition& edition_;
-    database_connection& suggestions_;
+    database_connection& suggestions_;  // the search window's, for the window's own search box
+    std::unique_ptr<capture_device> device_;
+    // Every placed control with its place in the geometry.
+    std::vector<std::pair<control_rect capture_window_geometry::*, QWidget*>> places_;
+    bool activated_once_ = false;
+    QTimer transparency_refresh_;
+
+    struct frame_drag {
+        QPoint press;        // where the button went down, on the screen
+        QPoint frame_start;  // the frame's place then
+    };
+    std::optional<frame_drag> drag_;
 };
 
 // The search window's capture_window_opener: builds the window, opens it window-modal and lets

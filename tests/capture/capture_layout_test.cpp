@@ -1,0 +1,210 @@
+#include "capture/photo/capture_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "capture/photo/capture_resolution.h"
+#include "capture/photo/selection_frame.h"
+
+namespace {
+
+capture_window_geometry laid_out(int video_width, int video_height, int photo_width,
+                                 int photo_height, int slider = 80,
+                                 const capture_window_geometry& design = capture_window_design_v) {
+    capture_window_geometry g = design;
+    lay_out_capture_window(g, {video_width, video_height, photo_width, photo_height, slider});
+    return g;
+}
+
+struct at {
+    int left, top;
+};
+void expect_at(const control_rect& control, at where) {
+    EXPECT_EQ(control.left, where.left);
+    EXPECT_EQ(control.top, where.top);
+}
+
+}  // namespace
+
+TEST(capture_layout, default_preview_with_a_portrait_photo) {
+    for (const int photo_scale : {1, 2}) {  // 150 x 200 and 300 x 400 give the same window
+        const capture_window_geometry g = laid_out(320, 240, 150 * photo_scale, 200 * photo_scale);
+        EXPECT_EQ(g.视频设备, (control_rect{9, 91, 320, 240}));
+        EXPECT_EQ(g.画板1, (control_rect{339, 91, 320, 240}));
+        EXPECT_EQ(g.画板2, (control_rect{669, 91, 150, 200}));
+        EXPECT_EQ(g.图片框1, (control_rect{13, 8, 120, 160}));
+        expect_at(g.照片入库按钮, {669, 293});
+        expect_at(g.图片框2, {770, 293});
+        expect_at(g.是否覆盖选择框, {669, 327});
+        expect_at(g.选择框1, {669, 349});
+        EXPECT_EQ(g.分组框_单个记录, (control_rect{759, 370, 144, 264}));
+        EXPECT_EQ(g.标签_图片1说明.top, 173);
+        EXPECT_EQ(g.上一记录按钮.top, 209);
+        EXPECT_EQ(g.下一记录按钮.top, 237);
+        EXPECT_EQ(g.滑块条1, (control_rect{16, 333, 312, 20}));
+        for (const control_rect& row : {g.预览按钮, g.开始采像按钮, g.标签60})
+            EXPECT_EQ(row.top, 358);
+        for (const control_rect& row : {g.选择框_是否排序, g.组合框_排序类型, g.按钮_导出列表})
+            EXPECT_EQ(row.top, 382);
+        EXPECT_EQ(g.list, (control_rect{224, 403, 530, 247}));
+        expect_at(g.分组框_搜索, {24, 403});
+        EXPECT_EQ(g.window, (control_rect{50, 50, 923, 690}));
+        EXPECT_EQ(g.外形框_框选, (control_rect{97, 115, 144, 192}));
+    }
+}
+
+TEST(capture_layout, largest_preview) {
+    const capture_window_geometry g = laid_out(560, 420, 300, 400);
+    expect_at(g.画板1, {579, 91});
+    expect_at(g.画板2, {1149, 91});
+    expect_at(g.图片框2, {1250, 293});
+    EXPECT_EQ(g.分组框_单个记录.left, 1189);  // the photo column's rule: 1149 + 40 > 759
+    EXPECT_EQ(g.滑块条1.top, 513);
+    EXPECT_EQ(g.预览按钮.top, 538);
+    EXPECT_EQ(g.选择框_是否排序.top, 562);
+    EXPECT_EQ(g.list.top, 583);
+    EXPECT_EQ(g.window, (control_rect{50, 50, 1353, 870}));
+}
+
+TEST(capture_layout, record_group_switches_rule_above_a_video_width_of_345) {
+    for (const capture_window_geometry* design :
+         {&capture_window_design_v, &capture_window_design_a}) {
+        EXPECT_EQ(laid_out(344, 240, 300, 400, 80, *design).分组框_单个记录.left, 759);
+        EXPECT_EQ(laid_out(345, 240, 300, 400, 80, *design).分组框_单个记录.left, 759);
+        // 9 + 346 + 10 + 346 + 10 + 40
+        EXPECT_EQ(laid_out(346, 240, 300, 400, 80, *design).分组框_单个记录.left, 761);
+    }
+}
+
+TEST(capture_layout, landscape_photo_moves_the_photo_column_up_only) {
+    const capture_window_geometry g = laid_out(320, 240, 400, 200);
+    EXPECT_EQ(g.画板2, (control_rect{669, 91, 150, 75}));
+    EXPECT_EQ(g.图片框1.height, 60);
+    EXPECT_EQ(g.照片入库按钮.top, 168);
+    EXPECT_EQ(g.分组框_单个记录.top, 245);
+    EXPECT_EQ(g.分组框_单个记录.height, 164);
+    EXPECT_EQ(g.滑块条1.top, 333);
+    EXPECT_EQ(g.list.top, 403);
+    EXPECT_EQ(g.window.height, 690);
+}
+
+TEST(capture_layout, device_aspect_ratio_and_truncated_photo_heights) {
+    const capture_window_geometry g = laid_out(320, 261, 295, 413);
+    EXPECT_EQ(g.画板2.height, 210);
+    EXPECT_EQ(g.图片框1.height, 168);
+    EXPECT_EQ(g.滑块条1.top, 354);
+    EXPECT_EQ(g.window, (control_rect{50, 50, 923, 711}));
+    EXPECT_EQ(g.外形框_框选, (control_rect{95, 117, 148, 208}));  // 91 + 26.5 truncated
+
+    const capture_window_geometry truncated = laid_out(320, 240, 260, 378);
+    EXPECT_EQ(truncated.画板2.height, 218);    // 218.07
+    EXPECT_EQ(truncated.图片框1.height, 174);  // 174.46
+}
+
+TEST(capture_layout, runs_again_from_its_own_result) {
+    capture_window_geometry g = laid_out(320, 240, 300, 400);
+    const capture_window_geometry first = g;
+    lay_out_capture_window(g, {320, 240, 300, 400, 80});
+    EXPECT_EQ(g, first);
+
+    lay_out_capture_window(g, {320, 261, 300, 400, 80});
+    EXPECT_EQ(g.滑块条1.top, 354);
+    EXPECT_EQ(g.预览按钮.top, 379);
+    EXPECT_EQ(g.list.top, 424);
+    EXPECT_EQ(g.window.height, 711);
+}
+
+TEST(capture_layout, a_edition_keeps_its_own_design_where_no_rule_reaches) {
+    const capture_window_geometry g = laid_out(320, 240, 300, 400, 80, capture_window_design_a);
+    EXPECT_EQ(g.预览按钮, (control_rect{31, 358, 64, 30}));
+    EXPECT_EQ(g.开始采像按钮, (control_rect{108, 358, 92, 30}));
+    EXPECT_EQ(g.list, (control_rect{200, 403, 554, 247}));
+    expect_at(g.分组框_搜索, {6, 403});
+    expect_at(g.组合框_排序类型, {416, 382});
+    EXPECT_EQ(g.搜索按钮, (control_rect{4, 4, 88, 30}));
+    EXPECT_EQ(g.window, (control_rect{50, 50, 923, 690}));
+}
+
+TEST(capture_layout, photo_size_without_a_shape_keeps_the_photo_sizes) {
+    for (const auto& [width, height] : {std::pair{0, 400}, {300, 0}, {-300, 400}}) {
+        const capture_window_geometry g = laid_out(320, 240, width, height);
+        EXPECT_EQ(g.画板2.height, 200);
+        EXPECT_EQ(g.图片框1.height, 160);
+        EXPECT_EQ(g.外形框_框选, capture_window_design_v.外形框_框选);
+        EXPECT_EQ(g.滑块条1.top, 333);
+    }
+}
+
+TEST(capture_layout, huge_photo_height_stays_within_widget_range) {
+    const capture_window_geometry g = laid_out(320, 240, 1, 2147483647);
+    EXPECT_EQ(g.画板2.height, 16777215);
+    EXPECT_EQ(g.window.height, 690);
+}
+
+TEST(selection_frame, sized_by_the_slider_and_centred_on_the_video) {
+    struct example {
+        int video_height, photo_width, photo_height, slider;
+        control_rect frame;
+    };
+    const example examples[] = {
+        {240, 300, 400, 80, {97, 115, 144, 192}},
+        {240, 300, 400, 100, {79, 91, 180, 240}},
+        {240, 300, 400, 50, {124, 151, 90, 120}},
+        {240, 300, 400, 1, {168, 210, 1, 2}},      // 9 + 159.5 truncated
+        {240, 400, 200, 80, {41, 147, 256, 128}},  // wider than the video: sized by its width
+        {261, 295, 413, 80, {95, 117, 148, 208}},
+    };
+    for (const example& e : examples) {
+        control_rect frame{95, 112, 150, 200};
+        size_selection_frame(frame, {9, 91, 320, e.video_height}, e.slider, e.photo_width,
+                             e.photo_height);
+        EXPECT_EQ(frame, e.frame) << e.photo_width << "x" << e.photo_height << " at " << e.slider;
+    }
+}
+
+TEST(selection_frame, dropped_partly_outside_the_video_is_centred_again) {
+    const control_rect video{9, 91, 320, 240};
+    struct drop {
+        control_rect dropped, after;
+    };
+    const drop drops[] = {
+        {{186, 100, 144, 192}, {97, 115, 144, 192}},   // right edge one beyond the video's
+        {{185, 100, 144, 192}, {185, 100, 144, 192}},  // right edge on the video's
+        {{9, 91, 144, 192}, {9, 91, 144, 192}},        // top left corner on the video's
+        {{100, 90, 144, 192}, {97, 115, 144, 192}},    // above the top, left and right inside
+        {{8, 100, 144, 192}, {97, 115, 144, 192}},     // left of the video
+        {{100, 140, 144, 192}, {97, 115, 144, 192}},   // below the bottom
+    };
+    for (const drop& d : drops) {
+        control_rect frame = d.dropped;
+        put_frame_back_within_video(frame, video);
+        EXPECT_EQ(frame, d.after) << d.dropped.left << "," << d.dropped.top;
+    }
+}
+
+TEST(capture_resolution, covers_the_photo_and_takes_the_device_aspect_ratio) {
+    struct example {
+        int devices;
+        pixel_size frame;
+        int video_width;
+        pixel_size photo;
+        int video_height;
+        bool covers;
+    };
+    const example examples[] = {
+        {1, {640, 480}, 320, {300, 400}, 240, true},  {1, {352, 288}, 320, {300, 400}, 261, false},
+        {1, {300, 400}, 320, {300, 400}, 426, true},   // equal passes
+        {1, {299, 400}, 320, {300, 400}, 428, false},  // one pixel narrower
+        {1, {300, 399}, 320, {300, 400}, 425, false},  // one pixel lower
+        {1, {640, 640}, 560, {300, 400}, 560, true},   // no bound on the height
+        {0, {0, 0}, 320, {300, 400}, 777, false},      // no device: video_height stays
+        {1, {0, 0}, 320, {1, 1}, 777, false},         {0, {640, 480}, 320, {300, 400}, 777, true},
+    };
+    for (const example& e : examples) {
+        const resolution_check check =
+            check_capture_resolution(e.devices, e.frame, e.video_width, 777, e.photo);
+        EXPECT_EQ(check.video_height, e.video_height) << e.frame.width << "x" << e.frame.height;
+        EXPECT_EQ(check.capture.width, e.frame.width);
+        EXPECT_EQ(check.capture.height, e.frame.height);
+        EXPECT_EQ(check.covers_photo, e.covers) << e.frame.width << "x" << e.frame.height;
+    }
+}

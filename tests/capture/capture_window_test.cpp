@@ -1,0 +1,579 @@
+#include "capture/window/capture_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+
+#include "capture/core/configuration.h"
+#include "capture/device/device_dialogs.h"
+#include "capture/device/videocapx_device.h"
+#include "capture/window/selection_frame_widget.h"
+#include "platform/control_registration.h"
+#include "platform/program_folder.h"
+#include "platform/text_encoding.h"
+#include "platform/windows.h"
+#include "support/scripted_prompts.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+const std::string no_device_title = "友情提醒！";
+const std::string no_device_text = "视频设备没有打开，或者无视频设备！";
+
+QRect rect(const control_rect& r) { return {r.left, r.top, r.width, r.height}; }
+
+}  // namespace
+QT_BEGIN_NAMESPACE
+// Readable failures.
+inline void PrintTo(const QRect& r, std::ostream* out) {
+    *out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << "x" << s.height(); }
+QT_END_NAMESPACE
+namespace {
+
+// Answers the modal dialogs that the capture control shows, each with the next step given (or
+// cancels it), and keeps their titles.
+class dialog_answers {
+  public:
+    dialog_answers() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    std::deque<std::function<void(QDialog&)>> steps;
+    QStringList seen;
+
+  private:
+    void answer() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || qobject_cast<capture_window*>(dialog) || !dialog->isVisible()) return;
+        seen << dialog->windowTitle();
+        if (steps.empty()) {
+            dialog->reject();
+            return;
+        }
+        const auto step = std::move(steps.front());
+        steps.pop_front();
+        step(*dialog);
+    }
+    QTimer timer_;
+};
+
+// A format dialog step: choose the size and confirm.
+std::function<void(QDialog&)> choose_format(int width, int height) {
+    return [=](QDialog& dialog) {
+        QComboBox* sizes = static_cast<video_format_dialog&>(dialog).sizes();
+        const int index = sizes->findText(QStringLiteral("%1 × %2").arg(width).arg(height));
+        ASSERT_GE(index, 0) << width << "x" << height;
+        sizes->setCurrentIndex(index);
+        dialog.accept();
+    };
+}
+
+class capture_window_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        set_program_folder(folder.path());
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        register_control(v_edition.control_class_id, folder / "mereth.txt");
+        register_control(a_edition.control_class_id, folder / "merethavcap.txt");
+        cameras(3);
+        configure();
+    }
+    void TearDown() override {
+        close_all_windows();
+        set_program_folder({});
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("CAPTURE_TEST_CAMERAS");
+    }
+    static void cameras(int count) {
+        if (count > 0)
+            setenv("CAPTURE_TEST_CAMERAS", std::to_string(count).c_str(), 1);
+        else
+            unsetenv("CAPTURE_TEST_CAMERAS");
+    }
+    // Reads a configuration on the sample workbook as the search window does, with the lines of
+    // its [photo] section.
+    void configure(const std::string& photo = "photo_width=300\r\nphoto_height=400\r\n") {
+        const std::string ini = "[photo]\r\n" + photo +
+                                "\r\n[database]\r\ndbname=" + std::string(TAVROSIN_PROGRAM_DIR) +
+                                "/例子.xls\r\n[search]\r\nsearchname1=姓名\r\nsearchname2=\r\n"
+                                "[display]\r\ndisplay1=序号\r\ndisplay3=班级\r\ndisplay4=姓名\r\n";
+        write_file_bytes(folder / "tavrosin.ini", *utf8_to_gbk(ini));
+        read_database_path(state);
+        state.database_kind = database_kind(state.database_path);
+        read_capture_settings(state);
+        state.current_table = "[Sheet1$]";
+        state.record_filter = "";
+    }
+    capture_window* open(const edition& edition = v_edition) {
+        window = new capture_window(state, edition, suggestions, nullptr);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    }
+    // Opened, shown and active: the frame is see-through from then on.
+    capture_window* open_shown() {
+        open();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    }
+    videocapx_device& control() { return *qobject_cast<videocapx_device*>(window->视频设备); }
+    QStringList device_items() const {
+        QStringList items;
+        for (int i = 0; i < window->组合框->count(); ++i) items << window->组合框->itemText(i);
+        return items;
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        for (const auto& asked : prompts.script.log)
+            texts.push_back(asked.title + " " + asked.text);
+        return texts;
+    }
+
+    temporary_folder folder;
+    scoped_scripted_prompts prompts;
+    dialog_answers dialogs;
+    capture_state state;
+    database_connection suggestions;
+    QPointer<capture_window> window;
+};
+
+}  // namespace
+
+TEST_F(capture_window_test, form_start_states) {
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("开始采集！"));
+    EXPECT_EQ(window->搜索按钮->text(), QStringLiteral("搜索视频设备"));
+    EXPECT_EQ(window->标签70->text(), QStringLiteral("当前视频设备："));
+    EXPECT_EQ(window->视频格式按钮->text(), QStringLiteral("设置视频格式"));
+    EXPECT_EQ(window->按钮_调整视频设备->text(), QStringLiteral("调整视频设备"));
+    EXPECT_EQ(window->按钮_其它设置->text(), QStringLiteral("其它设置"));
+    EXPECT_EQ(window->按钮_字体设置->text(), QStringLiteral("设置照片字体"));
+    const QStringList compressions{"照片不大压缩", "照片普通压缩", "照片压缩率高", "照片压缩严重"};
+    const int compression_values[] = {8, 4, 2, 1};
+    ASSERT_EQ(window->组合框_照片压缩->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(window->组合框_照片压缩->itemText(i), compressions[i]);
+        EXPECT_EQ(window->组合框_照片压缩->itemData(i).toInt(), compression_values[i]);
+    }
+    EXPECT_EQ(window->标签_hot1->text(), QStringLiteral("以"));
+    EXPECT_EQ(window->编辑框_热键->text(), QStringLiteral(" "));
+    EXPECT_EQ(window->标签_hot2->text(), QStringLiteral("做入库热键"));
+    const bool editable[10] = {false, false, false, true, false, true, true, false, true, true};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(window->编辑框[i]->isEnabled(), editable[i]) << "编辑框" << i + 1;
+        EXPECT_EQ(window->编辑框[i]->text(), QString());
+    }
+    EXPECT_EQ(window->视频设备->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(window->外形框_框选->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(window->滑块条1->minimum(), 1);
+    EXPECT_EQ(window->滑块条1->maximum(), 100);
+    EXPECT_EQ(window->滑块条1->value(), 80);
+    EXPECT_EQ(window->预览按钮->text(), QStringLiteral("预览开关"));
+    EXPECT_EQ(window->开始采像按钮->text(), QStringLiteral("开始采像"));
+    EXPECT_EQ(window->标签60->text(),
+              QStringLiteral("在本框内移动鼠标，框住内容，再单击可确定采集内容。"));
+    EXPECT_TRUE(window->图片框2->isHidden());
+    EXPECT_EQ(window->图片框2->pixmap().size(), QSize(50, 45));
+    EXPECT_EQ(window->是否覆盖选择框->text(), QStringLiteral("覆盖库中原有图片"));
+    EXPECT_EQ(window->选择框1->text(), QStringLiteral("入库后自动移到下一条"));
+    EXPECT_FALSE(window->是否覆盖选择框->isChecked());
+    EXPECT_FALSE(window->选择框1->isChecked());
+    EXPECT_EQ(window->图片框1->parentWidget(), window->分组框_单个记录);
+    EXPECT_EQ(window->上一记录按钮->text(), QStringLiteral("上一记录"));
+    EXPECT_EQ(window->下一记录按钮->text(), QStringLiteral("下一记录"));
+    EXPECT_TRUE(window->标签_标记字段->isHidden());
+    EXPECT_EQ(window->选择框_是否排序->text(), QStringLiteral("单击列表框表头排序"));
+    EXPECT_FALSE(window->选择框_是否排序->isChecked());
+    const QStringList sorts{"0-数字型排序", "1-文本型排序", "2-日期型排序", "3-其它类型"};
+    ASSERT_EQ(window->组合框_排序类型->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(window->组合框_排序类型->itemText(i), sorts[i]);
+        EXPECT_EQ(window->组合框_排序类型->itemData(i).toInt(), i);
+    }
+    EXPECT_EQ(window->组合框_排序类型->currentIndex(), 1);
+    EXPECT_EQ(window->按钮_导出列表->text(), QStringLiteral("列表数据导出"));
+    EXPECT_EQ(window->查询编辑框->parentWidget(), window->分组框_搜索);
+    EXPECT_EQ(window->查询按钮->text(), QStringLiteral("开始查询"));
+    EXPECT_TRUE(window->单选框4->isChecked());
+    EXPECT_TRUE(window->声母查询选择框->isChecked());
+    EXPECT_EQ(window->声母查询选择框->text(), QStringLiteral("使用声母动态查询"));
+    EXPECT_FALSE(window->精确查找选择框->isChecked());
+    EXPECT_EQ(window->精确查找选择框->text(), QStringLiteral("精确查找"));
+    EXPECT_FALSE(window->数值处理选择框->isChecked());
+    EXPECT_EQ(window->数值处理选择框->text(), QStringLiteral("该数据在库中是数值型的"));
+    EXPECT_TRUE(window->列表框1->isHidden());
+    // Controls that no layout rule moves stand where the design puts them.
+    EXPECT_EQ(window->搜索按钮->geometry(), QRect(6, 4, 88, 30));
+    EXPECT_EQ(window->查询按钮->geometry(), QRect(46, 49, 104, 24));
+    EXPECT_EQ(window->标签[9]->geometry(), QRect(725, 69, 40, 16));
+}
+
+TEST_F(capture_window_test, creation_steps_on_the_sample_workbook) {
+    state.compression_choice = 2;
+    open();
+    EXPECT_TRUE(prompts.script.log.empty()) << messages().front();
+    EXPECT_EQ(window->照片入库按钮->text(), QStringLiteral("照片入库(空格)"));
+    EXPECT_EQ(window->单选框4->text(), QStringLiteral("按姓名查"));
+    EXPECT_EQ(window->单选框5->text(), QStringLiteral("按查"));
+    EXPECT_EQ(window->单选框6->text(), QStringLiteral("按未设置查"));
+    EXPECT_EQ(window->组合框_照片压缩->currentIndex(), 2);
+    const QStringList captions{"序号", "", "班级", "姓名", "", "", "", "", "", ""};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(window->标签[i]->text(), captions[i]);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "photo"));
+    EXPECT_EQ(state.photo_folder, (folder / "photo").string());
+
+    ASSERT_EQ(window->list->columnCount(), 11);
+    EXPECT_EQ(state.list_column_counter, 11);
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(window->list->headerItem()->text(i), i < 10 ? captions[i] : QString());
+        EXPECT_EQ(window->list->columnWidth(i), 105);
+    }
+
+    int records = 0;
+    for (state.list_recordset.move_to_first_record(); !state.list_recordset.record_set_at_end();
+         state.list_recordset.move_to_next_record())
+        ++records;
+    EXPECT_EQ(records, 30);
+
+    EXPECT_EQ(state.stamp_style.font.size, 11);  // the capture program's default
+    EXPECT_EQ(state.stamp_style.font.name, "宋体");
+    EXPECT_EQ(state.stamp_style.opaque_background, 0);
+    EXPECT_EQ(state.band_x, -1);
+    EXPECT_EQ(state.band_y, -1);
+
+    // Three test patterns: listed, the first open with its preview, the window laid out for it.
+    EXPECT_EQ(device_items(), (QStringList{"1. 测试图案 1 (videotestsrc smpte)",
+                                           "2. 测试图案 2 (videotestsrc checkers-8)",
+                                           "3. 测试图案 3 (videotestsrc colors)"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window->组合框->itemData(i).toInt(), i);
+    EXPECT_EQ(window->组合框->currentIndex(), 0);
+    EXPECT_EQ(control().VideoDeviceIndex(), 0);
+    EXPECT_TRUE(control().Connected());
+    EXPECT_TRUE(control().Preview());
+    EXPECT_EQ(state.preview_on, 0);
+    // Laid out with the configured preview; the check then takes the device's aspect ratio for
+    // the next layout.
+    EXPECT_EQ(state.capture_width, 1920);
+    EXPECT_EQ(state.capture_height, 1080);
+    EXPECT_EQ(state.video_height, 180);
+    capture_window_geometry expected = capture_window_design_v;
+    lay_out_capture_window(expected, {320, 240, 300, 400, 80});
+    EXPECT_EQ(window->视频设备->geometry(), rect(expected.视频设备));
+    EXPECT_EQ(window->画板2->geometry(), rect(expected.画板2));
+    EXPECT_EQ(window->list->geometry(), rect(expected.list));
+    EXPECT_EQ(window->外形框_框选->geometry(), rect(expected.外形框_框选));
+    EXPECT_EQ(window->size(), QSize(expected.window.width, expected.window.height));
+}
+
+TEST_F(capture_window_test, stamp_background_and_compression_out_of_range) {
+    configure("照片文本背景颜色=0\r\n照片字体颜色=255\r\n照片字体大小=13\r\n");
+    state.compression_choice = 5;
+    open();
+    EXPECT_EQ(state.compression_choice, 0);
+    EXPECT_EQ(window->组合框_照片压缩->currentIndex(), 0);
+    EXPECT_EQ(state.stamp_style.opaque_background, 1);
+    EXPECT_EQ(state.stamp_style.back_color, 0);
+    EXPECT_EQ(state.stamp_style.text_color, 255);
+    EXPECT_EQ(state.stamp_style.font.size, 13);
+}
+
+TEST_F(capture_window_test, every_opening_starts_from_the_form_and_program_values_carry_over) {
+    open();
+    window->编辑框_热键->setText(QStringLiteral("a"));
+    window->滑块条1->setValue(50);
+    window->精确查找选择框->setChecked(true);
+    window->预览按钮->click();
+    state.video_height = 261;  // as a device of 352 x 288 would leave it
+    delete window;
+
+    cameras(0);
+    open();
+    EXPECT_EQ(window->编辑框_热键->text(), QStringLiteral(" "));
+    EXPECT_EQ(window->照片入库按钮->text(), QStringLiteral("照片入库(空格)"));
+    EXPECT_EQ(window->滑块条1->value(), 80);
+    EXPECT_FALSE(window->精确查找选择框->isChecked());
+    EXPECT_EQ(window->组合框->count(), 0);
+    EXPECT_EQ(state.preview_on, 1);
+    // With no device the layout keeps the height the last device gave.
+    EXPECT_EQ(window->视频设备->geometry(), QRect(9, 91, 320, 261));
+}
+
+TEST_F(capture_window_test, no_device_messages) {
+    cameras(0);
+    open();
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  no_device_title + " " + no_device_text,
+                  "严重警告！ 如果视频设备已经打开而出现此提醒，请把视频设备的分辨率调大一些！",
+                  "严重警告！ 如果视频设备已经打开而出现此提醒，请把视频分辨率再调大一些！"}));
+    EXPECT_EQ(prompts.script.log[0].buttons, prompt_buttons::ok);
+    EXPECT_EQ(window->组合框->count(), 0);
+    EXPECT_EQ(window->组合框->currentIndex(), -1);
+    EXPECT_EQ(state.capture_width, 0);
+    EXPECT_EQ(state.video_height, 240);
+    // The layout ran before the check: the configured preview.
+    EXPECT_EQ(window->视频设备->geometry(), QRect(9, 91, 320, 240));
+
+    prompts.script.log.clear();
+    window->预览按钮->click();
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"提示！ 没有视频设备或当前没使用它，请先‘搜索视频设备’"}));
+    EXPECT_EQ(state.preview_on, 0);
+
+    prompts.script.log.clear();
+    window->搜索按钮->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{no_device_title + " " + no_device_text}));
+}
+
+TEST_F(capture_window_test, enter_clicks_no_button_and_escape_does_not_close) {
+    cameras(0);
+    open_shown();
+    prompts.script.log.clear();
+    window->查询编辑框->setFocus();
+    QTest::keyClick(window->查询编辑框, Qt::Key_Return);
+    QTest::keyClick(window->编辑框[3], Qt::Key_Enter);
+    EXPECT_TRUE(prompts.script.log.empty()) << messages().front();
+    QTest::keyClick(window->查询编辑框, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(capture_window_test, an_unregistered_control_reports_no_device) {
+    unregister_control(v_edition.control_class_id, folder / "mereth.txt");
+    open();
+    ASSERT_FALSE(prompts.script.log.empty());
+    EXPECT_EQ(prompts.script.log[0].text, no_device_text);
+    EXPECT_EQ(window->组合框->count(), 0);
+}
+
+TEST_F(capture_window_test, choosing_a_device_and_the_preview_switch) {
+    open();
+    window->组合框->setCurrentIndex(2);
+    emit window->组合框->activated(2);
+    EXPECT_EQ(control().VideoDeviceIndex(), 2);
+    EXPECT_TRUE(control().Connected());
+    EXPECT_TRUE(control().Preview());
+    EXPECT_EQ(state.preview_on, 0);
+
+    // The first press writes the preview on, leaving it running; the second stops it.
+    window->预览按钮->click();
+    EXPECT_EQ(state.preview_on, 1);
+    EXPECT_TRUE(control().Preview());
+    window->预览按钮->click();
+    EXPECT_EQ(state.preview_on, 0);
+    EXPECT_FALSE(control().Preview());
+    window->预览按钮->click();
+    EXPECT_TRUE(control().Preview());
+
+    // A new search opens device 0 again.
+    window->搜索按钮->click();
+    EXPECT_EQ(window->组合框->count(), 3);
+    EXPECT_EQ(window->组合框->currentIndex(), 0);
+    EXPECT_EQ(control().VideoDeviceIndex(), 0);
+    EXPECT_TRUE(prompts.script.log.empty());
+
+    // A search that finds no device leaves the list as it was.
+    cameras(0);
+    window->搜索按钮->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{no_device_title + " " + no_device_text}));
+    EXPECT_EQ(window->组合框->count(), 3);
+}
+
+TEST_F(capture_window_test,
+       a_photo_larger_than_the_capture_size_warns_and_shows_the_format_dialog) {
+    configure("photo_width=5000\r\nphoto_height=5000\r\n");
+    open();
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "严重警告！ 如果视频设备已经打开而出现此提醒，请把视频设备的分辨率调大一些！",
+                  "严重警告！ 如果视频设备已经打开而出现此提醒，请把视频分辨率再调大一些！"}));
+    EXPECT_EQ(dialogs.seen, QStringList{"视频格式"});
+    EXPECT_EQ(window->组合框->count(), 3);  // the window opens all the same
+}
+
+TEST_F(capture_window_test, a_passing_format_change_lays_the_window_out_anew) {
+    configure("photo_width=150\r\nphoto_height=200\r\n");
+    open();
+    EXPECT_EQ(window->size(), QSize(923, 690));
+
+    dialogs.steps.push_back(choose_format(352, 288));
+    window->视频格式按钮->click();
+    EXPECT_EQ(state.capture_width, 352);
+    EXPECT_EQ(state.video_height, 261);
+    EXPECT_EQ(window->视频设备->geometry(), QRect(9, 91, 320, 261));
+    EXPECT_EQ(window->滑块条1->y(), 354);
+    EXPECT_EQ(window->外形框_框选->geometry(), QRect(91, 117, 156, 208));
+    EXPECT_EQ(window->size(), QSize(923, 711));
+
+    // Too small for the photo: the warning, and the layout stays.
+    dialogs.steps.push_back(choose_format(320, 240));
+    configure("photo_width=640\r\nphoto_height=480\r\n");
+    window->视频格式按钮->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{"严重警告！ 如果视频设备已经打开而出现此提醒，"
+                                                    "请把视频分辨率再调大一些！"}));
+    EXPECT_EQ(state.capture_width, 320);
+    EXPECT_EQ(state.video_height, 240);
+    EXPECT_EQ(window->size(), QSize(923, 711));
+    EXPECT_EQ(dialogs.seen, (QStringList{"视频格式", "视频格式"}));
+}
+
+TEST_F(capture_window_test, a_edition_places_its_form_by_its_own_design) {
+    open(a_edition);
+    EXPECT_EQ(window->搜索按钮->geometry(), QRect(4, 4, 88, 30));
+    EXPECT_EQ(window->编辑框_热键->geometry(), QRect(791, 8, 28, 20));
+    EXPECT_EQ(window->预览按钮->geometry().left(), 31);
+    EXPECT_EQ(window->list->geometry().left(), 200);
+    EXPECT_EQ(window->分组框_搜索->geometry().left(), 6);
+    EXPECT_EQ(window->组合框->count(), 3);
+}
+
+TEST_F(capture_window_test, slider_sizes_the_frame_and_its_release_refreshes_the_see_through) {
+    open_shown();
+    ASSERT_EQ(window->外形框_框选->transparent_colour(), selection_frame_widget::black);
+    const QRect video = window->视频设备->geometry();
+    window->滑块条1->setValue(50);
+    control_rect expected{};
+    size_selection_frame(expected, {video.x(), video.y(), video.width(), video.height()}, 50, 300,
+                         400);
+    EXPECT_EQ(window->外形框_框选->geometry(), rect(expected));
+
+    QWidget* slider = window->滑块条1;
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      slider->mapTo(window, slider->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.script.log.size(), 1u);
+    EXPECT_EQ(prompts.script.log[0].title, "友情提醒:");
+    EXPECT_EQ(prompts.script.log[0].text,
+              "如果中间的方框中有黑色区块，请单击黑处即可全部透明！定位框可以拖动！");
+    EXPECT_EQ(window->外形框_框选->transparent_colour(), selection_frame_widget::no_colour);
+    EXPECT_TRUE(window->外形框_框选->mask().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(window->外形框_框选->transparent_colour(),
+                              selection_frame_widget::black, 2000);
+    // See-through over the frame's present size.
+    const QRect frame = window->外形框_框选->rect();
+    EXPECT_TRUE(window->外形框_框选->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(window->外形框_框选->mask().contains(frame.bottomRight()));
+    EXPECT_FALSE(window->外形框_框选->mask().contains(frame.center()));
+}
+
+TEST_F(capture_window_test, a_press_on_the_frame_outline_refreshes_the_see_through) {
+    open_shown();
+    const QPoint outline = window->外形框_框选->geometry().topLeft() + QPoint(10, 0);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, outline);
+    EXPECT_EQ(window->外形框_框选->transparent_colour(), selection_frame_widget::no_colour);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, outline);
+    QTRY_COMPARE_WITH_TIMEOUT(window->外形框_框选->transparent_colour(),
+                              selection_frame_widget::black, 2000);
+}
+
+TEST_F(capture_window_test, dragging_on_the_video_moves_the_frame) {
+    open_shown();
+    QWindow* handle = window->windowHandle();
+    const QRect video = window->视频设备->geometry();
+    const QRect start = window->外形框_框选->geometry();
+    ASSERT_EQ(start, QRect(97, 115, 144, 192));
+
+    // Pressed inside the frame: the press goes through to the video.
+    QPoint mouse = start.center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, mouse);
+    EXPECT_EQ(window->外形框_框选->transparent_colour(), selection_frame_widget::black);
+    QTest::mouseMove(handle, mouse + QPoint(20, -10));
+    EXPECT_EQ(window->外形框_框选->geometry(), start.translated(20, -10));
+    QTest::mouseMove(handle, mouse + QPoint(-30, 5));
+    EXPECT_EQ(window->外形框_框选->geometry(), start.translated(-30, 5));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, mouse + QPoint(-30, 5));
+    EXPECT_EQ(window->外形框_框选->geometry(), start.translated(-30, 5));  // within: stays
+
+    // Moving without a button moves nothing.
+    QTest::mouseMove(handle, mouse + QPoint(10, 10));
+    EXPECT_EQ(window->外形框_框选->geometry(), start.translated(-30, 5));
+
+    // Right edge onto the video's right edge: stays where dropped.
+    const QRect at = window->外形框_框选->geometry();
+    mouse = at.center();
+    const int to_edge = video.right() - at.right();
+    QTest::mousePress(handle, Qt::LeftButton, {}, mouse);
+    QTest::mouseMove(handle, mouse + QPoint(to_edge, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, mouse + QPoint(to_edge, 0));
+    EXPECT_EQ(window->外形框_框选->geometry().right(), video.right());
+    EXPECT_EQ(window->外形框_框选->geometry().top(), at.top());
+
+    // One pixel beyond: centred on both axes, its size kept.
+    mouse = window->外形框_框选->geometry().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, mouse);
+    QTest::mouseMove(handle, mouse + QPoint(1, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, mouse + QPoint(1, 0));
+    EXPECT_EQ(window->外形框_框选->geometry(), start);
+
+    // Released above the video, outside it: the frame followed, then is centred again.
+    mouse = start.center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, mouse);
+    const QPoint above(mouse.x(), video.top() - 60);
+    QTest::mouseMove(handle, above);
+    EXPECT_EQ(window->外形框_框选->geometry(), start.translated(0, above.y() - mouse.y()));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, above);
+    EXPECT_EQ(window->外形框_框选->geometry(), start);
+
+    // Released outside the window: the drag still ends there.
+    QTest::mousePress(handle, Qt::LeftButton, {}, mouse);
+    QTest::mouseMove(handle, QPoint(-40, mouse.y()));
+    EXPECT_EQ(window->外形框_框选->x(), start.x() - 40 - mouse.x());
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(-40, mouse.y()));
+    EXPECT_EQ(window->外形框_框选->geometry(), start);
+
+    // A click without moving leaves the frame where it stands.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, start.topLeft() + QPoint(5, 5));
+    EXPECT_EQ(window->外形框_框选->geometry(), start);
+}
+
+TEST_F(capture_window_test, the_grab_puts_the_full_size_frame_on_the_clipboard) {
+    QGuiApplication::clipboard()->clear();
+    QWidget parent;
+    QComboBox device_list(&parent);
+    const std::unique_ptr<capture_device> device = make_capture_device(v_edition, &parent);
+    device->search_devices(device_list);
+    ASSERT_EQ(device->read_resolution().width, 1920);
+    QImage grabbed;
+    for (int tries = 0; tries < 100 && grabbed.isNull(); ++tries) {
+        QTest::qWait(20);  // until the first frame is there
+        device->grab_frame_to_clipboard();
+        grabbed = QGuiApplication::clipboard()->image();
+    }
+    EXPECT_EQ(grabbed.size(), QSize(1920, 1080));
+}
+
+TEST_F(capture_window_test, the_opener_shows_the_window_modal_and_returns) {
+    QWidget search;
+    search.show();
+    open_capture_window(state, v_edition, suggestions, &search);
+    auto* opened = search.findChild<capture_window*>();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(opened->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(opened->testAttribute(Qt::WA_DeleteOnClose));
+    QPointer<capture_window> watched(opened);
+    opened->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(watched);
+}
