@@ -10,6 +10,7 @@ program_dir=$1
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$program_dir/capture_v" "$program_dir/例子.xls" "$work/"
+export CAPTURE_TEST_CAMERAS=1  # the capture window opens on a test pattern, not the no-device messages
 
 
 # Log in with Enter in the password box.
