@@ -36,7 +36,8 @@ struct odbc_attributes {
     std::string dbq, driver, pwd;
 };
 
-// "key=value;" pairs; a value in braces may hold ";". A bare word such as "ODBC" is skipped.
+// "key=value;" pairs; a value in braces may hold ";", and "}}" in it stands for "}". A bare word
+// such as "ODBC" is skipped.
 odbc_attributes parse_connection_text(std::string_view text) {
     odbc_attributes attributes;
     std::size_t at = 0;
@@ -44,28 +45,28 @@ odbc_attributes parse_connection_text(std::string_view text) {
         const std::size_t key_end = text.find_first_of("=;", at);
         if (key_end == std::string_view::npos) break;
         const std::string key = ascii_lowered(trimmed(text.substr(at, key_end - at)));
-        if (text[key_end] == ';') {
-            at = key_end + 1;
-            continue;
-        }
-        std::size_t value_begin = key_end + 1, value_end;
-        if (value_begin < text.size() && text[value_begin] == '{') {
-            const std::size_t closing = text.find('}', value_begin);
-            value_end = closing == std::string_view::npos ? text.size() : closing + 1;
-            value_end = std::min(text.find(';', value_end), text.size());
+        at = key_end + 1;
+        if (text[key_end] == ';') continue;
+        std::string value;
+        if (at < text.size() && text[at] == '{') {
+            for (++at; at < text.size(); ++at) {
+                if (text[at] == '}' && (at + 1 >= text.size() || text[at + 1] != '}')) break;
+                if (text[at] == '}') ++at;
+                value += text[at];
+            }
+            at = std::min(text.find(';', at), text.size());
         } else {
-            value_end = std::min(text.find(';', value_begin), text.size());
+            const std::size_t end = std::min(text.find(';', at), text.size());
+            value = text.substr(at, end - at);
+            at = end;
         }
-        std::string_view value = text.substr(value_begin, value_end - value_begin);
-        if (value.size() >= 2 && value.front() == '{' && value.back() == '}')
-            value = value.substr(1, value.size() - 2);
         if (key == "dbq")
-            attributes.dbq = std::string(value);
+            attributes.dbq = std::move(value);
         else if (key == "driver")
-            attributes.driver = std::string(value);
+            attributes.driver = std::move(value);
         else if (key == "pwd")
-            attributes.pwd = std::string(value);
-        at = value_end + 1;
+            attributes.pwd = std::move(value);
+        ++at;
     }
     return attributes;
 }
@@ -157,6 +158,15 @@ std::shared_ptr<cached_database> open_cached_database(const std::filesystem::pat
     return fresh;
 }
 
+std::string odbc_braced(std::string_view value) {
+    std::string braced = "{";
+    for (const char c : value) {
+        if (c == '}') braced += '}';
+        braced += c;
+    }
+    return braced + '}';
+}
+
 // The kind is compared with "mdb" only; lowering ASCII letters alone keeps UTF-8 text intact.
 std::string database_kind(const std::string& database_path) {
     const std::size_t dot = database_path.rfind('.');
@@ -218,7 +228,7 @@ std::vector<std::string> database_connection::listed_tables() const {
 void open_database(database_connection& connection, const std::string& database_kind,
                    const std::string& database_path, const std::string& database_password) {
     if (database_kind != "mdb")
-        connection.open_odbc_database("ODBC;DBQ=" + database_path +
+        connection.open_odbc_database("ODBC;DBQ=" + odbc_braced(database_path) +
                                       ";Driver={Microsoft Excel Driver (*.xls)};");
     else
         connection.open_access_database(database_path, database_password);

@@ -305,9 +305,9 @@ TEST_F(settings_window_test, showing_tab_1_again_leaves_no_stale_buttons) {
     click_tab(1);
     EXPECT_EQ(window->分组框1->findChildren<QRadioButton*>().size(), 9);
     EXPECT_TRUE(window->单选框1->isChecked());
-    // Order Details, the first table: its name enters the query without brackets, so the
-    // driver lists no field.
-    EXPECT_EQ(window->标签_隐藏_字段内容->text().toStdString(), field_caption);
+    // Order Details, the first table: its name enters the query quoted, blank and all.
+    EXPECT_EQ(window->标签_隐藏_字段内容->text().toStdString(),
+              field_caption + "  1.OrderID  2.ProductID  3.UnitPrice  4.Quantity  5.Discount");
     EXPECT_EQ(window->组合框1->currentText(), QStringLiteral("姓名"));
 
     // Another database with fewer tables: only its buttons remain.

@@ -143,9 +143,10 @@ std::string mulblank_cell(unsigned row, unsigned first_column, unsigned count) {
 std::string boolerr_cell(unsigned row, unsigned column, unsigned value, bool error) {
     return record(0x0205, bytes().raw(cell_head(row, column, 15)).u8(value).u8(error ? 1 : 0));
 }
-std::string formula_cell(unsigned row, unsigned column, unsigned xf, std::string_view result) {
+std::string formula_cell(unsigned row, unsigned column, unsigned xf, std::string_view result,
+                         uint16_t type) {
     // The parsed expression is irrelevant to the reader: an empty one (cce 0) will do.
-    return record(0x0006, bytes().raw(cell_head(row, column, xf)).raw(result).u16(0).u32(0).u16(0));
+    return record(type, bytes().raw(cell_head(row, column, xf)).raw(result).u16(0).u32(0).u16(0));
 }
 std::string formula_number(double value) { return bytes().f64(value); }
 std::string formula_tagged(unsigned kind, unsigned value) {

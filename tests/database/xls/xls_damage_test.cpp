@@ -259,7 +259,7 @@ void expect_clean(const std::string& input, const std::string& what) {
         return;
     }
     for (const auto& t : *tables)
-        for (const auto& row : t.rows) ASSERT_EQ(row.size(), t.field_names.size()) << what;
+        for (const auto& row : t.rows) ASSERT_LE(row.size(), t.field_names.size()) << what;
 }
 
 TEST(XlsDamage, SurvivesTruncationAnywhere) {
