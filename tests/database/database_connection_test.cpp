@@ -221,6 +221,30 @@ TEST(database_connection, odbc_text_tolerates_a_trailing_blank_and_names_an_acce
     EXPECT_FALSE(connection.open_odbc_database("ODBC;Driver={Microsoft Excel Driver (*.xls)};"));
 }
 
+// Characters that mean something in a connection text are path characters like any other.
+TEST(database_connection, a_path_holding_connection_text_characters_opens) {
+    REQUIRE_FIXTURE("例子.xls");
+    REQUIRE_FIXTURE("roster-cn.mdb");
+    temporary_folder folder;
+    const char* names[] = {"名;单", "{名单}", "x}};DBQ=y", "Driver={z};PWD=", " 名单 ", "a}"};
+    for (const char* name : names) {
+        const std::filesystem::path directory = folder / (std::string(name) + ";目录");
+        std::filesystem::create_directory(directory);
+        const std::filesystem::path workbook = directory / (std::string(name) + ".xls");
+        const std::filesystem::path access = directory / (std::string(name) + ".mdb");
+        std::filesystem::copy_file(fixture_path("例子.xls"), workbook);
+        std::filesystem::copy_file(fixture_path("roster-cn.mdb"), access);
+        database_connection connection;
+        open_path(connection, workbook);
+        EXPECT_EQ(row_count(connection.query_records("select * from [Sheet1$]")), 30u) << name;
+        open_path(connection, access);
+        EXPECT_EQ(row_count(connection.query_records("select * from [学生]")), 30u) << name;
+        EXPECT_TRUE(connection.open_odbc_database("ODBC;DBQ=" + odbc_braced(workbook.string()) +
+                                                  ";Driver={Microsoft Excel Driver (*.xls)};"))
+            << name;
+    }
+}
+
 TEST(database_connection, passwords_decide_what_a_query_sees) {
     REQUIRE_FIXTURE("pwd-set.mdb");
     REQUIRE_FIXTURE("pwd-none.mdb");

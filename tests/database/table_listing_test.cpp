@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include "database/database_connection.h"
+#include "database/xls/workbook_builder.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompts.h"
 #include "support/temporary_folder.h"
@@ -113,6 +114,38 @@ TEST(list_access_fields, gives_the_columns_of_a_table_in_order) {
         texts fields = {"left over"};
         list_access_fields(fixture(test.file), test.table, fields);
         EXPECT_EQ(fields, test.fields) << test.file << " / " << test.table;
+    }
+}
+
+// A header really named "F" + its column number is a field like any other; only a blank cell
+// (or one of spaces) ends the list, while queries still give the blank its driver name.
+TEST(list_excel_fields, a_header_named_like_a_blank_ones_stand_in_is_listed) {
+    struct header_case {
+        texts header;
+        texts fields;   // as the settings program lists them
+        texts columns;  // as a query names them
+    } cases[] = {
+        {{"F1", "F2", "", "F4"}, {"F1", "F2"}, {"F1", "F2", "F3", "F4"}},
+        {{"F1"}, {"F1"}, {"F1"}},
+        {{"姓名", "F2", "F3"}, {"姓名", "F2", "F3"}, {"姓名", "F2", "F3"}},
+        {{"", "F2"}, {}, {"F1", "F2"}},
+        {{"F1", "  ", "x"}, {"F1"}, {"F1", "  ", "x"}},
+    };
+    temporary_folder folder;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const header_case& test = cases[i];
+        const std::filesystem::path path = folder / (std::to_string(i) + ".xls");
+        write_file_bytes(path, xls_test::text_workbook({{"表", {test.header, {"值"}}}}));
+        texts fields = {"left over"};
+        list_excel_fields(path.string(), 1, fields);
+        EXPECT_EQ(fields, test.fields) << i;
+        database_connection connection;
+        open_database(connection, "xls", path.string(), "");
+        record_set rows = connection.query_records("select * from [表$]");
+        texts columns;
+        for (int position = 1; position <= rows.field_count(); ++position)
+            columns.push_back(rows.field_name(position));
+        EXPECT_EQ(columns, test.columns) << i;
     }
 }
 

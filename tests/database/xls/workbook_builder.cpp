@@ -398,6 +398,20 @@ std::string xls_file(const std::string& workbook_stream, const cfb_options& opti
     return compound_file({{"Workbook", workbook_stream}}, options);
 }
 
+std::string text_workbook(const std::vector<text_sheet>& sheets) {
+    std::vector<sheet> built;
+    for (const text_sheet& given : sheets) {
+        std::string records;
+        for (size_t row = 0; row < given.rows.size(); ++row)
+            for (size_t column = 0; column < given.rows[row].size(); ++column)
+                if (!given.rows[row][column].empty())
+                    records += label_cell(static_cast<unsigned>(row),
+                                          static_cast<unsigned>(column), given.rows[row][column]);
+        built.push_back({given.name, records});
+    }
+    return xls_file(biff8_stream({}, built));
+}
+
 size_t fat_entry_offset(const std::string& file, uint32_t sector) {
     const unsigned shift = static_cast<unsigned char>(file[0x1E]);
     const size_t per_fat = (size_t{1} << shift) / 4;

@@ -87,6 +87,13 @@ struct cfb_options {
 std::string compound_file(const std::vector<cfb_entry>& root_children, const cfb_options& = {});
 std::string xls_file(const std::string& workbook_stream, const cfb_options& = {});
 
+// A whole .xls file of text cells: each sheet's rows, an empty text leaving its cell blank.
+struct text_sheet {
+    std::string name;
+    std::vector<std::vector<std::string>> rows;
+};
+std::string text_workbook(const std::vector<text_sheet>& sheets);
+
 // For damaging a file compound_file() wrote: where the FAT entry of a sector lies (the FAT
 // sectors are listed in the header), and where a directory entry lies (0 is the root, then the
 // root's children in order).
