@@ -245,6 +245,19 @@ TEST(database_connection, a_path_holding_connection_text_characters_opens) {
     }
 }
 
+TEST(database_connection, a_sheet_with_four_cells_in_its_corners_is_queried) {
+    database_connection connection;
+    open_path(connection, std::filesystem::path(XLS_TEST_DIR) / "sparse-corners.xls");
+    record_set rows = connection.query_records("select * from [四角$]");
+    ASSERT_EQ(rows.field_count(), 256);
+    EXPECT_EQ(rows.field_name(2), "F2");
+    EXPECT_EQ(row_count(rows), 65535u);
+    EXPECT_EQ(column(connection.query_records("select * from [四角$] where [A1] = 1"), "IV1"),
+              texts{"2"});
+    EXPECT_EQ(column(connection.query_records("select count([F100]) as n from [四角$]"), "n"),
+              texts{"0"});
+}
+
 TEST(database_connection, passwords_decide_what_a_query_sees) {
     REQUIRE_FIXTURE("pwd-set.mdb");
     REQUIRE_FIXTURE("pwd-none.mdb");

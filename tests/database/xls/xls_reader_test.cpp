@@ -257,6 +257,48 @@ TEST(XlsReader, ReadsEveryKindOfCell) {
     }
 }
 
+TEST(XlsReader, HoldsOnlyTheCellsOfASparseSheet) {
+    // Four cells in the corners of the whole sheet, as xlwt writes them (make_workbooks.py).
+    const auto tables = read_file(generated_path("sparse-corners.xls"));
+    ASSERT_EQ(sheet_names(tables), strings{"四角"});
+    const table_data& t = tables[0];
+    ASSERT_EQ(t.field_names.size(), 256u);
+    EXPECT_EQ(t.field_names[0], "A1");
+    EXPECT_EQ(t.field_names[1], "");
+    EXPECT_EQ(t.field_names[255], "IV1");
+    ASSERT_EQ(t.rows.size(), 65535u);
+    EXPECT_EQ(describe(t, 65534, 0), "number:1");
+    EXPECT_EQ(describe(t, 65534, 255), "number:2");
+    EXPECT_EQ(describe(t, 65534, 254), "null");
+    EXPECT_EQ(describe_row(t, 30000), strings(256, "null"));
+    size_t held = 0;
+    for (const auto& row : t.rows) held += row.capacity();
+    EXPECT_EQ(held, 256u);  // the last row's; the empty rows hold nothing
+
+    // Blank cells far out only widen and lengthen the sheet; a value far out holds its row.
+    const std::string sheet = label_cell(0, 0, "h") + blank_cell(0, 255) +
+                              mulblank_cell(40000, 10, 200) + number_cell(65535, 3, 0, 7);
+    const auto built = read_bytes(one_sheet(sheet));
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].field_names.size(), 256u);
+    ASSERT_EQ(built[0].rows.size(), 65535u);
+    EXPECT_TRUE(built[0].rows[39999].empty());
+    EXPECT_EQ(describe(built[0], 65534, 3), "number:7");
+}
+
+TEST(XlsReader, ReadsFormulaResultsUnderEveryFormulaRecordNumber) {
+    for (const uint16_t type : {0x0006, 0x0206, 0x0406}) {
+        const std::string sheet =
+            label_cell(0, 0, "值") + formula_cell(1, 0, 0, formula_number(4321), type) +
+            formula_cell(2, 0, 0, formula_tagged(0), type) +
+            record(0x0207, biff8_string("公式文本")) +
+            formula_cell(3, 0, 0, formula_tagged(1, 1), type);
+        EXPECT_EQ(column_a(read_bytes(one_sheet(sheet))),
+                  (strings{"number:4321", "text:公式文本", "bool:True"}))
+            << type;
+    }
+}
+
 TEST(XlsReader, ReadsRunsOfCells) {
     const std::string globals = xf_record(0) + xf_record(14);
     const std::string sheet =
@@ -310,7 +352,7 @@ TEST(XlsReader, NamesHeaderCellsByTheirText) {
     const auto tables = read_bytes(one_sheet(sheet, globals));
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0].field_names,
-              (strings{"2.5", "2009-03-12", "True", "F4", "F5", "F6", "F7", "名"}));
+              (strings{"2.5", "2009-03-12", "True", "", "", "", "", "名"}));
 }
 
 TEST(XlsReader, ReadsWorksheetsOnlyInWorkbookOrder) {
