@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "database/ascii_case.h"
+#include "database/byte_limit.h"
 #include "database/database_cache.h"
 #include "database/mdb/mdb_reader.h"
 #include "database/xls/xls_reader.h"
@@ -84,8 +85,10 @@ std::shared_ptr<cached_database> read_access_database(const database_file_identi
     std::vector<std::string> names;
     if (list_mdb_tables(identity.path, password, names) != mdb_status::ok) return nullptr;
     // A database without a password ignores the one given, so the first opener's serves all.
-    auto loader = [path = identity.path, password](const std::string& name, table_data& table) {
-        return read_mdb_table(path, password, name, table) == mdb_status::ok;
+    // Its tables share one byte limit, as a workbook's sheets do.
+    auto loader = [path = identity.path, password, bytes_left = database_byte_limit](
+                      const std::string& name, table_data& table) mutable {
+        return read_mdb_table(path, password, name, table, &bytes_left) == mdb_status::ok;
     };
     auto database = std::make_shared<cached_database>(std::move(names), std::move(loader));
     database->identity = identity;
