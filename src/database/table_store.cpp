@@ -37,8 +37,8 @@ bool is_catalogue(const char* table) {
 
 // Queries may only read, and only the tables of the file. The authorizer also sees the table
 // declarations of our own that a query's first use of a table makes.
-int read_only_authorizer(void* declaring, int action, const char* table, const char*,
-                         const char*, const char*) {
+int read_only_authorizer(void* declaring, int action, const char* table, const char*, const char*,
+                         const char*) {
     if (*static_cast<const bool*>(declaring)) return SQLITE_OK;
     switch (action) {
         case SQLITE_READ:

@@ -176,11 +176,26 @@ TEST(table_store, a_table_that_could_not_be_read_is_tried_again_by_the_next_quer
 // and field, and none changes the query around it.
 TEST(table_store, any_table_or_field_name_is_queried_through_its_quoted_form) {
     const char* hostile[] = {
-        "sqlite_x",        "sqlite_sequence$", "SQLITE_STAT1",     "sqlite_temp_schema$",
-        "a]b",             "a] = 1 or [b",     "q\"t",             "\"",
-        "x' or 1=1 --",    "[",                "]",                "名 单",
-        "身份证号(18位)",  "pragma_table_info", "json_each",        "main",
-        "select",          "F1",               "a;b",              "/* x",
+        "sqlite_x",
+        "sqlite_sequence$",
+        "SQLITE_STAT1",
+        "sqlite_temp_schema$",
+        "a]b",
+        "a] = 1 or [b",
+        "q\"t",
+        "\"",
+        "x' or 1=1 --",
+        "[",
+        "]",
+        "名 单",
+        "身份证号(18位)",
+        "pragma_table_info",
+        "json_each",
+        "main",
+        "select",
+        "F1",
+        "a;b",
+        "/* x",
     };
     std::map<std::string, table_data> tables;
     for (const char* name : hostile) tables[name] = table_data{name, {name}, {{text(name)}}};

@@ -104,8 +104,8 @@ std::string pinyin_initials(std::string_view text, bool initials) {
 
 record_set open_suggestion_query(database_connection& connection, const std::string& field,
                                  const std::string& current_table) {
-    record_set suggestions =
-        connection.query_records("select DISTINCT " + bracketed_name(field) + " from " + current_table);
+    record_set suggestions = connection.query_records("select DISTINCT " + bracketed_name(field) +
+                                                      " from " + current_table);
     suggestions.move_to_first_record();
     return suggestions;
 }

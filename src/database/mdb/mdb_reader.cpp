@@ -369,8 +369,8 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
 
     mdb_rewind_table(&definition);
     int page = 0;
-    for (std::uint64_t pages = 0; pages < db.page_count && !budget.exceeded() &&
-                                  (page = mdb_read_next_dpg(&definition)) > 0;
+    for (std::uint64_t pages = 0;
+         pages < db.page_count && !budget.exceeded() && (page = mdb_read_next_dpg(&definition)) > 0;
          ++pages) {
         const int slots = mdb_get_int16(mdb.pg_buf, mdb.fmt->row_count_offset);
         for (int r = 0; r < slots && r <= 0xff && !budget.exceeded(); ++r) {

@@ -405,8 +405,8 @@ std::string text_workbook(const std::vector<text_sheet>& sheets) {
         for (size_t row = 0; row < given.rows.size(); ++row)
             for (size_t column = 0; column < given.rows[row].size(); ++column)
                 if (!given.rows[row][column].empty())
-                    records += label_cell(static_cast<unsigned>(row),
-                                          static_cast<unsigned>(column), given.rows[row][column]);
+                    records += label_cell(static_cast<unsigned>(row), static_cast<unsigned>(column),
+                                          given.rows[row][column]);
         built.push_back({given.name, records});
     }
     return xls_file(biff8_stream({}, built));

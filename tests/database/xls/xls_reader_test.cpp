@@ -288,11 +288,11 @@ TEST(XlsReader, HoldsOnlyTheCellsOfASparseSheet) {
 
 TEST(XlsReader, ReadsFormulaResultsUnderEveryFormulaRecordNumber) {
     for (const uint16_t type : {0x0006, 0x0206, 0x0406}) {
-        const std::string sheet =
-            label_cell(0, 0, "值") + formula_cell(1, 0, 0, formula_number(4321), type) +
-            formula_cell(2, 0, 0, formula_tagged(0), type) +
-            record(0x0207, biff8_string("公式文本")) +
-            formula_cell(3, 0, 0, formula_tagged(1, 1), type);
+        const std::string sheet = label_cell(0, 0, "值") +
+                                  formula_cell(1, 0, 0, formula_number(4321), type) +
+                                  formula_cell(2, 0, 0, formula_tagged(0), type) +
+                                  record(0x0207, biff8_string("公式文本")) +
+                                  formula_cell(3, 0, 0, formula_tagged(1, 1), type);
         EXPECT_EQ(column_a(read_bytes(one_sheet(sheet))),
                   (strings{"number:4321", "text:公式文本", "bool:True"}))
             << type;
@@ -311,8 +311,7 @@ TEST(XlsReader, ReadsRunsOfCells) {
     ASSERT_EQ(tables[0].rows.size(), 2u);
     EXPECT_EQ(describe_row(tables[0], 0),
               (strings{"number:1", "date:2009-03-12", "number:2.5", "null", "null"}));
-    EXPECT_EQ(describe_row(tables[0], 1),
-              (strings{"null", "null", "null", "null", "number:9"}));
+    EXPECT_EQ(describe_row(tables[0], 1), (strings{"null", "null", "null", "null", "number:9"}));
 }
 
 TEST(XlsReader, TakesTheExtentFromTheCellsNotFromDimensions) {
@@ -351,8 +350,7 @@ TEST(XlsReader, NamesHeaderCellsByTheirText) {
                               formula_cell(0, 6, 0, formula_tagged(3)) + label_cell(0, 7, "名");
     const auto tables = read_bytes(one_sheet(sheet, globals));
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables[0].field_names,
-              (strings{"2.5", "2009-03-12", "True", "", "", "", "", "名"}));
+    EXPECT_EQ(tables[0].field_names, (strings{"2.5", "2009-03-12", "True", "", "", "", "", "名"}));
 }
 
 TEST(XlsReader, ReadsWorksheetsOnlyInWorkbookOrder) {
