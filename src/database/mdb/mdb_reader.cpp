@@ -351,13 +351,13 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
                               std::vector<std::vector<field_value>>& into) {
         if (length == 0 || static_cast<std::size_t>(start) + length > page_size) return;
         if (mdb_crack_row(&definition, start, length, fields.data()) < 0) return;
-        std::vector<field_value> row(columns.size());
+        auto& row = into.emplace_back(columns.size());
         std::uint64_t bytes = columns.size() * sizeof(field_value);
         for (const std::size_t c : wanted) {
             row[c] = converter.convert(*columns[c], fields[c]);
             bytes += row[c].text.size();
         }
-        if (budget.spend(bytes)) into.push_back(std::move(row));
+        if (!budget.spend(bytes)) into.pop_back();
     };
 
     std::unordered_set<std::uint32_t> moved_to;  // where the live stubs point
