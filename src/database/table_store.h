@@ -52,12 +52,12 @@ class table_store {
 
     // One SELECT statement, on its first row; nullptr when it is rejected (a write, a second
     // statement, a table or field that does not exist, a syntax error, a table that cannot be
-    // read). A table is read when a query first names it; one that could not be read is tried
-    // again by the next query that names it.
+    // read). A table is read when a query first names it, by its listed name without regard to
+    // ASCII case; one that could not be read is tried again by the next query that names it.
     std::shared_ptr<query_cursor> run_query(const std::string& sql);
 
     const std::vector<std::string>& listed_names() const { return listed_names_; }
-    // Tables read so far; a table that could not be read counts once it has been.
+    // Tables read into the store so far.
     std::size_t loaded_table_count() const;
 
     // SQLite databases alive in this process, and tables loaded into them since start.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "database/table_listing.h"
 #include "support/fixtures.h"
 #include "support/temporary_folder.h"
 
@@ -242,6 +243,11 @@ TEST(database_connection, a_path_holding_connection_text_characters_opens) {
         EXPECT_TRUE(connection.open_odbc_database("ODBC;DBQ=" + odbc_braced(workbook.string()) +
                                                   ";Driver={Microsoft Excel Driver (*.xls)};"))
             << name;
+        texts listed;
+        EXPECT_TRUE(list_excel_sheets(workbook.string(), listed)) << name;
+        EXPECT_EQ(listed, (texts{"Sheet1$", "Sheet2$"})) << name;
+        list_access_fields(access.string(), "学生", listed);
+        EXPECT_EQ(listed.size(), 6u) << name;
     }
 }
 
