@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const table_data& table : *tables)
         for (const auto& row : table.rows)
-            if (row.size() != table.field_names.size()) __builtin_trap();
+            if (row.size() > table.field_names.size()) __builtin_trap();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "database/ascii_case.h"
+#include "database/byte_limit.h"
 #include "database/database_cache.h"
 #include "database/mdb/mdb_reader.h"
 #include "database/xls/xls_reader.h"
@@ -37,7 +38,8 @@ struct odbc_attributes {
     std::string dbq, driver, pwd;
 };
 
-// "key=value;" pairs; a value in braces may hold ";". A bare word such as "ODBC" is skipped.
+// "key=value;" pairs; a value in braces may hold ";", and "}}" in it stands for "}". A bare word
+// such as "ODBC" is skipped.
 odbc_attributes parse_connection_text(std::string_view text) {
     odbc_attributes attributes;
     std::size_t at = 0;
@@ -45,28 +47,28 @@ odbc_attributes parse_connection_text(std::string_view text) {
         const std::size_t key_end = text.find_first_of("=;", at);
         if (key_end == std::string_view::npos) break;
         const std::string key = ascii_lowered(trimmed(text.substr(at, key_end - at)));
-        if (text[key_end] == ';') {
-            at = key_end + 1;
-            continue;
-        }
-        std::size_t value_begin = key_end + 1, value_end;
-        if (value_begin < text.size() && text[value_begin] == '{') {
-            const std::size_t closing = text.find('}', value_begin);
-            value_end = closing == std::string_view::npos ? text.size() : closing + 1;
-            value_end = std::min(text.find(';', value_end), text.size());
+        at = key_end + 1;
+        if (text[key_end] == ';') continue;
+        std::string value;
+        if (at < text.size() && text[at] == '{') {
+            for (++at; at < text.size(); ++at) {
+                if (text[at] == '}' && (at + 1 >= text.size() || text[at + 1] != '}')) break;
+                if (text[at] == '}') ++at;
+                value += text[at];
+            }
+            at = std::min(text.find(';', at), text.size());
         } else {
-            value_end = std::min(text.find(';', value_begin), text.size());
+            const std::size_t end = std::min(text.find(';', at), text.size());
+            value = text.substr(at, end - at);
+            at = end;
         }
-        std::string_view value = text.substr(value_begin, value_end - value_begin);
-        if (value.size() >= 2 && value.front() == '{' && value.back() == '}')
-            value = value.substr(1, value.size() - 2);
         if (key == "dbq")
-            attributes.dbq = std::string(value);
+            attributes.dbq = std::move(value);
         else if (key == "driver")
-            attributes.driver = std::string(value);
+            attributes.driver = std::move(value);
         else if (key == "pwd")
-            attributes.pwd = std::string(value);
-        at = value_end + 1;
+            attributes.pwd = std::move(value);
+        ++at;
     }
     return attributes;
 }
@@ -84,8 +86,10 @@ std::shared_ptr<cached_database> read_access_database(const database_file_identi
     std::vector<std::string> names;
     if (list_mdb_tables(identity.path, password, names) != mdb_status::ok) return nullptr;
     // A database without a password ignores the one given, so the first opener's serves all.
-    auto loader = [path = identity.path, password](const std::string& name, table_data& table) {
-        return read_mdb_table(path, password, name, table) == mdb_status::ok;
+    // Its tables share one byte limit, as a workbook's sheets do.
+    auto loader = [path = identity.path, password, bytes_left = database_byte_limit](
+                      const std::string& name, table_data& table) mutable {
+        return read_mdb_table(path, password, name, table, &bytes_left) == mdb_status::ok;
     };
     auto database = std::make_shared<cached_database>(std::move(names), std::move(loader));
     database->identity = identity;
@@ -158,6 +162,15 @@ std::shared_ptr<cached_database> open_cached_database(const std::filesystem::pat
     return fresh;
 }
 
+std::string odbc_braced(std::string_view value) {
+    std::string braced = "{";
+    for (const char c : value) {
+        if (c == '}') braced += '}';
+        braced += c;
+    }
+    return braced + '}';
+}
+
 // The kind is compared with "mdb" only; lowering ASCII letters alone keeps UTF-8 text intact.
 std::string database_kind(const std::string& database_path) {
     const std::size_t dot = database_path.rfind('.');
@@ -219,7 +232,7 @@ std::vector<std::string> database_connection::listed_tables() const {
 void open_database(database_connection& connection, const std::string& database_kind,
                    const std::string& database_path, const std::string& database_password) {
     if (database_kind != "mdb")
-        connection.open_odbc_database("ODBC;DBQ=" + database_path +
+        connection.open_odbc_database("ODBC;DBQ=" + odbc_braced(database_path) +
                                       ";Driver={Microsoft Excel Driver (*.xls)};");
     else
         connection.open_access_database(database_path, database_password);

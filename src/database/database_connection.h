@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/record_set.h"
@@ -12,6 +13,9 @@ struct cached_database;
 // The lower-cased text after the last "." of the whole path (the whole path, lower-cased, when it
 // holds no "."). Exactly "mdb" means an Access database, anything else an Excel workbook.
 std::string database_kind(const std::string& database_path);
+
+// A value for an ODBC connection text, in braces with every "}" doubled: a path may hold ";".
+std::string odbc_braced(std::string_view value);
 
 // A window's database control: closed, or open on one database file. The open operations report
 // whether the file could be read, but no caller needs to ask: a connection that failed to open

@@ -17,7 +17,8 @@ struct field_value {
     static field_value of_boolean(bool value) { return {type::boolean, {}, value ? 1.0 : 0.0}; }
 };
 
-// One table or worksheet: its field names and its rows, each row as wide as the field names.
+// One table or worksheet: its field names and its rows. A row is at most as wide as the field
+// names; the cells it lacks at its end are null.
 struct table_data {
     std::string name;
     std::vector<std::string> field_names;

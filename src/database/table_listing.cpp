@@ -4,24 +4,7 @@
 
 #include "database/database_cache.h"
 #include "database/database_connection.h"
-#include "platform/operator_prompts.h"
-#include "platform/process_launch.h"
-
-namespace {
-
-// What the title shows in place of the value the shell's open call returned: a value above 32
-// meant success, 2 that the program could not be found.
-constexpr const char* launch_succeeded_title = "42";
-constexpr const char* launch_failed_title = "2";
-
-// clang-format off
-constexpr const char* capture_open_message =
-    "如果数据库有密码，那么在程序运行期间，请一直打开它！数据库最好加‘修改权限密码’而不是‘打开权限密码’";
-// clang-format on
-constexpr const char* settings_open_message =
-    "如果数据库有密码，那么在程序运行期间，请一直打开它，先打开数据库，再按‘确定’！";
-
-}  // namespace
+#include "database/table_store.h"
 
 bool list_access_tables(const std::string& database_path, const std::string& database_password,
                         std::vector<std::string>& table_names) {
@@ -32,31 +15,20 @@ bool list_access_tables(const std::string& database_path, const std::string& dat
     return true;
 }
 
-void list_excel_sheets(const std::string& database_path, std::vector<std::string>& table_names,
-                       sheet_listing_caller caller) {
-    table_names.clear();
-    const std::string connection_text =
-        "DBQ=" + database_path + ";Driver={Microsoft Excel Driver (*.xls)};";
+bool list_excel_sheets(const std::string& database_path, std::vector<std::string>& table_names) {
     database_connection connection;
-    if (!connection.open_odbc_database(connection_text)) {
-        if (caller == sheet_listing_caller::capture_program) {
-            const bool started = start_detached("xdg-open", {database_path});
-            prompts().message(started ? launch_succeeded_title : launch_failed_title,
-                              capture_open_message);
-        } else {
-            prompts().message("提醒：", settings_open_message);
-        }
-        connection.open_odbc_database(connection_text);
-    }
+    connection.open_odbc_database("DBQ=" + odbc_braced(database_path) +
+                                  ";Driver={Microsoft Excel Driver (*.xls)};");
     table_names = connection.listed_tables();
+    return connection.is_open();
 }
 
 void list_access_fields(const std::string& database_path, const std::string& table_name,
                         std::vector<std::string>& field_names) {
     database_connection connection;
-    connection.open_odbc_database("ODBC;DBQ=" + database_path +
+    connection.open_odbc_database("ODBC;DBQ=" + odbc_braced(database_path) +
                                   ";Driver={Microsoft Access Driver (*.mdb)}; MaxBufferSize=10240");
-    record_set fields = connection.query_records("SELECT * FROM " + table_name);
+    record_set fields = connection.query_records("SELECT * FROM " + bracketed_name(table_name));
     field_names.clear();
     for (int position = 1; position <= fields.field_count(); ++position)
         field_names.push_back(fields.field_name(position));
@@ -73,12 +45,8 @@ void list_excel_fields(const std::string& database_path, int sheet_number,
         static_cast<std::size_t>(sheet_number) > workbook->sheet_field_names.size())
         return;
     const std::vector<std::string>& first_row = workbook->sheet_field_names[sheet_number - 1];
-    for (std::size_t column = 0; column < first_row.size(); ++column) {
-        const std::string& text = first_row[column];
-        // The reader names an empty header cell "F" + its column number.
-        const bool blank = text == blank_field_name(column + 1) ||
-                           std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-        if (blank) break;
+    for (const std::string& text : first_row) {
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) break;
         field_names.push_back(text);
     }
 }

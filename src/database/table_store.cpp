@@ -5,7 +5,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
+#include <new>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -25,11 +26,24 @@ std::string quoted_identifier(std::string_view name) {
     return quoted + '"';
 }
 
-// Operator queries may only read; loading tables runs with no authorizer.
-int read_only_authorizer(void*, int action, const char*, const char*, const char*, const char*) {
+// SQLite ends a name at a zero byte.
+std::string_view up_to_zero(std::string_view name) { return name.substr(0, name.find('\0')); }
+
+// SQLite's own catalogue goes by these names before any table of ours does.
+bool is_catalogue(const char* table) {
+    return table && (same_ignoring_ascii_case(table, "sqlite_master") ||
+                     same_ignoring_ascii_case(table, "sqlite_temp_master"));
+}
+
+// Queries may only read, and only the tables of the file. The authorizer also sees the table
+// declarations of our own that a query's first use of a table makes.
+int read_only_authorizer(void* declaring, int action, const char* table, const char*, const char*,
+                         const char*) {
+    if (*static_cast<const bool*>(declaring)) return SQLITE_OK;
     switch (action) {
-        case SQLITE_SELECT:
         case SQLITE_READ:
+            return is_catalogue(table) ? SQLITE_DENY : SQLITE_OK;
+        case SQLITE_SELECT:
         case SQLITE_FUNCTION:
             return SQLITE_OK;
         default:
@@ -73,14 +87,6 @@ void result_value(sqlite3_context* context, const field_value& value) {
     }
 }
 
-// The table that a failed prepare missed, from SQLite's message "no such table: NAME".
-std::string missing_table(const char* message) {
-    constexpr std::string_view prefix = "no such table: ";
-    const std::string_view text = message ? message : "";
-    if (text.substr(0, prefix.size()) != prefix) return {};
-    return std::string(text.substr(prefix.size()));
-}
-
 // Nothing but blanks, comments and semicolons may follow the statement.
 bool only_blank_after(sqlite3* db, const char* tail) {
     while (tail && *tail) {
@@ -102,23 +108,30 @@ std::string blank_field_name(std::size_t column_number) {
     return name;
 }
 
+std::string bracketed_name(std::string_view name) {
+    name = up_to_zero(name);
+    if (name.find(']') != std::string_view::npos) return quoted_identifier(name);
+    std::string bracketed = "[";
+    bracketed += name;
+    return bracketed + ']';
+}
+
 std::vector<std::string> sql_column_names(const std::vector<std::string>& field_names) {
     std::vector<std::string> names(field_names.size());
+    std::vector<bool> duplicate(field_names.size());
     std::set<std::string> taken;
     for (std::size_t i = 0; i < field_names.size(); ++i) {
-        names[i] = field_names[i].empty() ? blank_field_name(i + 1) : field_names[i];
-        if (taken.insert(ascii_lowered(names[i])).second) continue;
-        names[i].clear();  // a duplicate: numbered once every first name is known
+        names[i] = up_to_zero(field_names[i]);
+        if (names[i].empty()) names[i] = blank_field_name(i + 1);
+        duplicate[i] = !taken.insert(ascii_lowered(names[i])).second;
     }
+    // Duplicates are numbered once every first name is known.
     for (std::size_t i = 0; i < field_names.size(); ++i) {
-        if (!names[i].empty()) continue;
-        const std::string base = field_names[i].empty() ? blank_field_name(i + 1) : field_names[i];
-        for (int number = 1;; ++number) {
-            std::string candidate = base + std::to_string(number);
-            if (taken.insert(ascii_lowered(candidate)).second) {
-                names[i] = std::move(candidate);
-                break;
-            }
+        for (int number = 1; duplicate[i]; ++number) {
+            std::string candidate = names[i] + std::to_string(number);
+            if (!taken.insert(ascii_lowered(candidate)).second) continue;
+            names[i] = std::move(candidate);
+            duplicate[i] = false;
         }
     }
     return names;
@@ -182,19 +195,49 @@ struct table_store::engine {
         table_data data;                   // dates, truth values and odd numbers already as text
         std::vector<std::string> columns;  // SQL column names
     };
+    // One listed table. Queries find it by its name through a module of that name, whose table
+    // needs no CREATE: so any name works, also one SQLite keeps for itself ("sqlite_...").
+    struct table_slot {
+        engine* owner;
+        std::string listed_name;
+        std::unique_ptr<loaded_table> loaded;  // null until a query first names the table
+    };
 
     sqlite3* db = nullptr;
+    bool declaring = false;  // a table declaration of ours is being parsed
+    table_loader loader;
     // Queries read these rows in place through virtual tables; nothing is copied into SQLite.
-    std::vector<std::unique_ptr<loaded_table>> tables;
+    std::vector<std::unique_ptr<table_slot>> slots;
 
     ~engine() {
         if (!db) return;
         sqlite3_close_v2(db);
         --live_sqlite_handles;
     }
+
+    // Reads the table on first use. A failure keeps nothing, so the next query tries again.
+    const loaded_table* load(table_slot& slot) {
+        if (slot.loaded) return slot.loaded.get();
+        auto loaded = std::make_unique<loaded_table>();
+        if (!loader(slot.listed_name, loaded->data)) return nullptr;
+        ++tables_loaded_since_start;
+        // SQLite takes at most 2000 columns; an empty sheet still has its one column "F1".
+        table_data& table = loaded->data;
+        if (table.field_names.size() > 2000) table.field_names.resize(2000);
+        if (table.field_names.empty()) table.field_names.push_back("");
+        loaded->columns = sql_column_names(table.field_names);
+        for (std::vector<field_value>& row : table.rows) {
+            if (row.size() > table.field_names.size()) row.resize(table.field_names.size());
+            for (field_value& value : row)
+                if (shown_as_text(value)) value = field_value::of_text(field_value_text(value));
+        }
+        slot.loaded = std::move(loaded);
+        return slot.loaded.get();
+    }
 };
 
-// The module "rows": a read-only virtual table over one loaded table, scanned in order.
+// The module of each listed table: a read-only virtual table over its rows, scanned in order.
+// A row shorter than the table reads as null in its missing cells.
 struct table_store::table_module {
     struct table : sqlite3_vtab {
         const engine::loaded_table* rows;
@@ -206,26 +249,34 @@ struct table_store::table_module {
         return static_cast<table*>(at->pVtab)->rows;
     }
 
-    // Arguments: the module name, the database, the table name, then the table's index.
-    static int connect(sqlite3* db, void* owner, int argc, const char* const* argv,
-                       sqlite3_vtab** made, char**) {
-        if (argc < 4) return SQLITE_ERROR;
-        const auto& tables = static_cast<engine*>(owner)->tables;
-        const std::size_t index = std::strtoul(argv[3], nullptr, 10);
-        if (index >= tables.size()) return SQLITE_ERROR;
-        // No declared type: values keep their own. NOCASE: Jet compares texts without regard to
-        // ASCII case in "=", DISTINCT and ORDER BY as well as in LIKE.
-        std::string declaration = "CREATE TABLE x(";
-        for (std::size_t i = 0; i < tables[index]->columns.size(); ++i)
-            declaration +=
-                (i ? ", " : "") + quoted_identifier(tables[index]->columns[i]) + " COLLATE NOCASE";
-        declaration += ")";
-        if (const int rc = sqlite3_declare_vtab(db, declaration.c_str()); rc != SQLITE_OK)
-            return rc;
-        auto* created = new table{};
-        created->rows = tables[index].get();
-        *made = created;
-        return SQLITE_OK;
+    // Runs inside the prepare of the first query that names the table, so nothing may escape.
+    static int connect(sqlite3* db, void* slot, int, const char* const*, sqlite3_vtab** made,
+                       char** error) {
+        try {
+            auto& named = *static_cast<engine::table_slot*>(slot);
+            const engine::loaded_table* loaded = named.owner->load(named);
+            if (!loaded) {
+                *error = sqlite3_mprintf("the table cannot be read");
+                return SQLITE_ERROR;
+            }
+            // No declared type: values keep their own. NOCASE: Jet compares texts without
+            // regard to ASCII case in "=", DISTINCT and ORDER BY as well as in LIKE.
+            std::string declaration = "CREATE TABLE x(";
+            for (std::size_t i = 0; i < loaded->columns.size(); ++i)
+                declaration +=
+                    (i ? ", " : "") + quoted_identifier(loaded->columns[i]) + " COLLATE NOCASE";
+            declaration += ")";
+            named.owner->declaring = true;
+            const int rc = sqlite3_declare_vtab(db, declaration.c_str());
+            named.owner->declaring = false;
+            if (rc != SQLITE_OK) return rc;
+            auto* created = new table{};
+            created->rows = loaded;
+            *made = created;
+            return SQLITE_OK;
+        } catch (const std::bad_alloc&) {
+            return SQLITE_NOMEM;
+        }
     }
     static int best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
         const double rows = static_cast<double>(static_cast<table*>(vtab)->rows->data.rows.size());
@@ -257,8 +308,12 @@ struct table_store::table_module {
         return static_cast<cursor*>(at)->row >= of(at)->data.rows.size();
     }
     static int column(sqlite3_vtab_cursor* at, sqlite3_context* context, int index) {
-        const std::size_t row = static_cast<cursor*>(at)->row;
-        result_value(context, of(at)->data.rows[row][static_cast<std::size_t>(index)]);
+        const std::vector<field_value>& row = of(at)->data.rows[static_cast<cursor*>(at)->row];
+        const auto place = static_cast<std::size_t>(index);
+        if (place < row.size())
+            result_value(context, row[place]);
+        else
+            sqlite3_result_null(context);
         return SQLITE_OK;
     }
     static int rowid(sqlite3_vtab_cursor* at, sqlite3_int64* id) {
@@ -266,10 +321,11 @@ struct table_store::table_module {
         return SQLITE_OK;
     }
 
+    // No xCreate: the table exists under the module's name without a CREATE statement.
     static sqlite3_module make() {
         sqlite3_module made{};
         made.iVersion = 1;
-        made.xCreate = made.xConnect = connect;
+        made.xConnect = connect;
         made.xBestIndex = best_index;
         made.xDisconnect = made.xDestroy = disconnect;
         made.xOpen = open;
@@ -284,9 +340,8 @@ struct table_store::table_module {
 };
 
 table_store::table_store(std::vector<std::string> listed_names, table_loader loader)
-    : listed_names_(std::move(listed_names)),
-      loader_(std::move(loader)),
-      engine_(std::make_shared<engine>()) {
+    : listed_names_(std::move(listed_names)), engine_(std::make_shared<engine>()) {
+    engine_->loader = std::move(loader);
     sqlite3*& db = engine_->db;
     // One thread uses a database: no locking.
     if (sqlite3_open_v2(":memory:", &db,
@@ -300,7 +355,16 @@ table_store::table_store(std::vector<std::string> listed_names, table_loader loa
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     static const sqlite3_module rows_module = table_module::make();
-    sqlite3_create_module(db, "rows", &rows_module, engine_.get());
+    // Names match as Jet matches them, without regard to ASCII case: the first listed wins.
+    std::set<std::string> registered;
+    for (const std::string& name : listed_names_) {
+        const std::string_view usable = up_to_zero(name);
+        if (!registered.insert(ascii_lowered(usable)).second) continue;
+        auto& slot = engine_->slots.emplace_back(
+            std::make_unique<engine::table_slot>(engine::table_slot{engine_.get(), name, nullptr}));
+        sqlite3_create_module_v2(db, std::string(usable).c_str(), &rows_module, slot.get(),
+                                 nullptr);
+    }
 }
 
 table_store::~table_store() = default;
@@ -309,65 +373,26 @@ int table_store::live_handles() { return live_sqlite_handles; }
 
 int table_store::tables_loaded() { return tables_loaded_since_start; }
 
+std::size_t table_store::loaded_table_count() const {
+    std::size_t count = 0;
+    for (const auto& slot : engine_->slots) count += slot->loaded != nullptr;
+    return count;
+}
+
 std::shared_ptr<query_cursor> table_store::run_query(const std::string& sql) {
     sqlite3* db = engine_->db;
     if (!db || sql.size() > INT_MAX) return nullptr;
-    // Each failed prepare may name one more table to load; a join needs several rounds.
-    for (std::size_t round = 0; round <= listed_names_.size(); ++round) {
-        sqlite3_set_authorizer(db, read_only_authorizer, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        const char* tail = nullptr;
-        const int rc =
-            sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, &tail);
-        if (rc != SQLITE_OK) {
-            const std::string missing = missing_table(sqlite3_errmsg(db));
-            sqlite3_set_authorizer(db, nullptr, nullptr);
-            if (missing.empty() || !load_listed_table(missing)) return nullptr;
-            continue;
-        }
-        const bool accepted =
-            statement && only_blank_after(db, tail) && sqlite3_stmt_readonly(statement);
-        sqlite3_set_authorizer(db, nullptr, nullptr);
-        if (!accepted) {
-            sqlite3_finalize(statement);
-            return nullptr;
-        }
-        return std::make_shared<query_cursor>(engine_, statement);
+    sqlite3_set_authorizer(db, read_only_authorizer, &engine_->declaring);
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, &tail);
+    const bool accepted = rc == SQLITE_OK && statement && only_blank_after(db, tail) &&
+                          sqlite3_stmt_readonly(statement);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (!accepted) {
+        sqlite3_finalize(statement);
+        return nullptr;
     }
-    return nullptr;
-}
-
-// Table names match as Jet matches them, without regard to ASCII case.
-bool table_store::load_listed_table(const std::string& requested_name) {
-    for (const std::string& listed : listed_names_)
-        if (same_ignoring_ascii_case(listed, requested_name))
-            return !loaded_.count(listed) && load_table(listed);
-    return false;
-}
-
-bool table_store::load_table(const std::string& listed_name) {
-    auto loaded = std::make_unique<engine::loaded_table>();
-    if (!loader_(listed_name, loaded->data)) return false;
-    loaded_.insert(listed_name);  // never tried twice, even when it fails below
-    ++tables_loaded_since_start;
-
-    // SQLite takes at most 2000 columns; an empty sheet still has its one column "F1".
-    table_data& table = loaded->data;
-    if (table.field_names.size() > 2000) table.field_names.resize(2000);
-    if (table.field_names.empty()) table.field_names.push_back("");
-    loaded->columns = sql_column_names(table.field_names);
-    for (std::vector<field_value>& row : table.rows) {
-        row.resize(table.field_names.size());
-        for (field_value& value : row)
-            if (shown_as_text(value)) value = field_value::of_text(field_value_text(value));
-    }
-
-    std::vector<std::unique_ptr<engine::loaded_table>>& tables = engine_->tables;
-    tables.push_back(std::move(loaded));
-    const std::string create = "CREATE VIRTUAL TABLE " + quoted_identifier(listed_name) +
-                               " USING rows(" + std::to_string(tables.size() - 1) + ")";
-    if (sqlite3_exec(engine_->db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
-        return true;
-    tables.pop_back();
-    return false;
+    return std::make_shared<query_cursor>(engine_, statement);
 }

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/field_value.h"
@@ -52,11 +52,13 @@ class table_store {
 
     // One SELECT statement, on its first row; nullptr when it is rejected (a write, a second
     // statement, a table or field that does not exist, a syntax error, a table that cannot be
-    // read).
+    // read). A table is read when a query first names it, by its listed name without regard to
+    // ASCII case; one that could not be read is tried again by the next query that names it.
     std::shared_ptr<query_cursor> run_query(const std::string& sql);
 
     const std::vector<std::string>& listed_names() const { return listed_names_; }
-    std::size_t loaded_table_count() const { return loaded_.size(); }
+    // Tables read into the store so far.
+    std::size_t loaded_table_count() const;
 
     // SQLite databases alive in this process, and tables loaded into them since start.
     static int live_handles();
@@ -66,19 +68,21 @@ class table_store {
     struct engine;
     struct table_module;
 
-    bool load_listed_table(const std::string& requested_name);
-    bool load_table(const std::string& listed_name);
-
     std::vector<std::string> listed_names_;
-    table_loader loader_;
-    std::set<std::string> loaded_;
-    // The SQLite database and the rows its virtual tables read in place; shared with the cursors.
+    // The SQLite database, the loader and the rows its virtual tables read in place; shared with
+    // the cursors.
     std::shared_ptr<engine> engine_;
 };
 
 // The name of a field whose header is blank: "F" + its column number, counted from 1.
 std::string blank_field_name(std::size_t column_number);
 
-// Field names for SQL columns: a blank name becomes "F" + its column number, and a name already
-// taken (SQLite compares column names without regard to ASCII case) gets the first free number.
+// A table or field name as a query text holds it: "[name]", or "\"name\"" with every '"' doubled
+// when the name holds "]", so that no name can change the query. SQLite ends a name at a zero
+// byte; so does this.
+std::string bracketed_name(std::string_view name);
+
+// Field names for SQL columns: cut at a zero byte; a blank name becomes "F" + its column number,
+// and a name already taken (SQLite compares column names without regard to ASCII case) gets the
+// first free number.
 std::vector<std::string> sql_column_names(const std::vector<std::string>& field_names);

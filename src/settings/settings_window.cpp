@@ -210,8 +210,13 @@ void settings_window::database_file_changed() {
     state_.table_names.clear();
     state_.field_names.clear();
     if (state_.database_kind != "mdb") {
-        list_excel_sheets(state_.database_path, state_.table_names,
-                          sheet_listing_caller::settings_program);
+        // The operator opens a locked workbook meanwhile; then one more try.
+        if (!list_excel_sheets(state_.database_path, state_.table_names)) {
+            prompts().message("提醒：",
+                              "如果数据库有密码，那么在程序运行期间，请一直打开它，先打开数据库，"
+                              "再按‘确定’！");
+            list_excel_sheets(state_.database_path, state_.table_names);
+        }
         return;
     }
     if (const auto password =

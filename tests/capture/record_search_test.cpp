@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "database/database_connection.h"
+#include "database/xls/workbook_builder.h"
+#include "support/temporary_folder.h"
 
 TEST(record_filter, builds_the_where_clause) {
     const struct {
@@ -30,10 +33,56 @@ TEST(record_filter, builds_the_where_clause) {
         {"like", "姓名", true, false, "where [姓名] = 'like'"},
         {"张 三", "姓名", false, false, "where [姓名] like '%张 三%'"},
         {"x", "未设置", false, false, "where [未设置] like '%x%'"},
+        // A closing bracket cannot stand inside brackets: such a name is quoted instead.
+        {"x", "a] or [b", true, false, "where \"a] or [b\" = 'x'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(build_record_filter(c.value, c.field, c.exact, c.numeric), c.filter)
             << c.value << " exact=" << c.exact << " numeric=" << c.numeric;
+}
+
+int row_count(record_set rows) {
+    int count = 0;
+    for (rows.move_to_first_record(); !rows.record_set_at_end(); rows.move_to_next_record())
+        ++count;
+    return count;
+}
+
+// Headers a workbook can hold, each a search field: the filter and the suggestion query reach
+// that field and nothing else, whatever its name holds.
+TEST(record_filter, any_field_name_stays_one_name) {
+    const std::vector<std::string> fields = {"序号",
+                                             "序号] like '%' or [序号",
+                                             "身份证号(18位)",
+                                             "姓 名",
+                                             "q\"t",
+                                             "a]b\"c",
+                                             "x'y",
+                                             "[",
+                                             "--",
+                                             "sqlite_x",
+                                             "F1",
+                                             "select"};
+    xls_test::text_sheet sheet{"sqlite_名单", {fields}};
+    for (int record = 1; record <= 30; ++record)
+        sheet.rows.emplace_back(fields.size(), "v" + std::to_string(record));
+    temporary_folder folder;
+    write_file_bytes(folder / "名单.xls", xls_test::text_workbook({sheet}));
+    database_connection connection;
+    open_database(connection, "xls", (folder / "名单.xls").string(), "");
+    const std::string table = "[sqlite_名单$]";
+
+    const std::tuple<const char*, bool, int> searches[] = {
+        {"v7", true, 1}, {"v1", false, 11}, {"无此值", false, 0}, {"无此值", true, 0}};
+    for (const std::string& field : fields) {
+        for (const auto& [value, exact, rows] : searches)
+            EXPECT_EQ(row_count(connection.query_records(
+                          "select * from " + table + " " +
+                          build_record_filter(value, field, exact, false))),
+                      rows)
+                << field << " / " << value;
+        EXPECT_EQ(row_count(open_suggestion_query(connection, field, table)), 30) << field;
+    }
 }
 
 TEST(record_filter, is_all_digits) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "database/table_listing.h"
 #include "support/fixtures.h"
 #include "support/temporary_folder.h"
 
@@ -219,6 +220,48 @@ TEST(database_connection, odbc_text_tolerates_a_trailing_blank_and_names_an_acce
     EXPECT_FALSE(connection.open_odbc_database("ODBC;DBQ=" + access +
                                                ";Driver={Microsoft Excel Driver (*.xls)};"));
     EXPECT_FALSE(connection.open_odbc_database("ODBC;Driver={Microsoft Excel Driver (*.xls)};"));
+}
+
+// Characters that mean something in a connection text are path characters like any other.
+TEST(database_connection, a_path_holding_connection_text_characters_opens) {
+    REQUIRE_FIXTURE("例子.xls");
+    REQUIRE_FIXTURE("roster-cn.mdb");
+    temporary_folder folder;
+    const char* names[] = {"名;单", "{名单}", "x}};DBQ=y", "Driver={z};PWD=", " 名单 ", "a}"};
+    for (const char* name : names) {
+        const std::filesystem::path directory = folder / (std::string(name) + ";目录");
+        std::filesystem::create_directory(directory);
+        const std::filesystem::path workbook = directory / (std::string(name) + ".xls");
+        const std::filesystem::path access = directory / (std::string(name) + ".mdb");
+        std::filesystem::copy_file(fixture_path("例子.xls"), workbook);
+        std::filesystem::copy_file(fixture_path("roster-cn.mdb"), access);
+        database_connection connection;
+        open_path(connection, workbook);
+        EXPECT_EQ(row_count(connection.query_records("select * from [Sheet1$]")), 30u) << name;
+        open_path(connection, access);
+        EXPECT_EQ(row_count(connection.query_records("select * from [学生]")), 30u) << name;
+        EXPECT_TRUE(connection.open_odbc_database("ODBC;DBQ=" + odbc_braced(workbook.string()) +
+                                                  ";Driver={Microsoft Excel Driver (*.xls)};"))
+            << name;
+        texts listed;
+        EXPECT_TRUE(list_excel_sheets(workbook.string(), listed)) << name;
+        EXPECT_EQ(listed, (texts{"Sheet1$", "Sheet2$"})) << name;
+        list_access_fields(access.string(), "学生", listed);
+        EXPECT_EQ(listed.size(), 6u) << name;
+    }
+}
+
+TEST(database_connection, a_sheet_with_four_cells_in_its_corners_is_queried) {
+    database_connection connection;
+    open_path(connection, std::filesystem::path(XLS_TEST_DIR) / "sparse-corners.xls");
+    record_set rows = connection.query_records("select * from [四角$]");
+    ASSERT_EQ(rows.field_count(), 256);
+    EXPECT_EQ(rows.field_name(2), "F2");
+    EXPECT_EQ(row_count(rows), 65535u);
+    EXPECT_EQ(column(connection.query_records("select * from [四角$] where [A1] = 1"), "IV1"),
+              texts{"2"});
+    EXPECT_EQ(column(connection.query_records("select count([F100]) as n from [四角$]"), "n"),
+              texts{"0"});
 }
 
 TEST(database_connection, passwords_decide_what_a_query_sees) {

@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
-#include <thread>
-
 #include "database/database_connection.h"
+#include "database/xls/workbook_builder.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompts.h"
 #include "support/temporary_folder.h"
@@ -65,7 +63,7 @@ TEST(list_excel_sheets, gives_every_sheet_with_a_dollar_in_workbook_order) {
     scoped_scripted_prompts prompts;
     for (const listing_case& test : cases) {
         texts sheets = {"left over"};
-        list_excel_sheets(fixture(test.file), sheets);
+        EXPECT_TRUE(list_excel_sheets(fixture(test.file), sheets)) << test.file;
         EXPECT_EQ(sheets, test.sheets) << test.file;
     }
     EXPECT_TRUE(prompts.script.log.empty());
@@ -79,93 +77,18 @@ TEST(list_excel_sheets, a_listed_sheet_name_with_an_apostrophe_can_be_queried) {
     EXPECT_GE(rows.field_count(), 1);
 }
 
-// A stand-in for the desktop's opener, first on PATH, that writes down its arguments.
-class stub_opener {
-  public:
-    stub_opener() : saved_path_(getenv("PATH") ? getenv("PATH") : "") {
-        const std::filesystem::path script = folder_ / "xdg-open";
-        write_file_bytes(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                                     (folder_ / "arguments").string() + ".part\"\nmv \"" +
-                                     (folder_ / "arguments").string() + ".part\" \"" +
-                                     (folder_ / "arguments").string() + "\"\n");
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        setenv("PATH", (folder_.path().string() + ":" + saved_path_).c_str(), 1);
-    }
-    ~stub_opener() { setenv("PATH", saved_path_.c_str(), 1); }
-
-    // What the opener was given, once it has run (it runs detached).
-    std::string arguments() const {
-        const std::filesystem::path written = folder_ / "arguments";
-        for (int wait = 0; wait < 100 && !std::filesystem::exists(written); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return read_file_bytes(written);
-    }
-    bool ran() const { return std::filesystem::exists(folder_ / "arguments"); }
-
-  private:
-    temporary_folder folder_;
-    std::string saved_path_;
-};
-
-const char* capture_message =
-    "如果数据库有密码，那么在程序运行期间，请一直打开它！数据库最好加‘修改权限密码’而不是‘打开权限"
-    "密码’";
-
-TEST(list_excel_sheets, an_unopenable_workbook_is_handed_to_the_desktop_then_tried_once_more) {
-    REQUIRE_FIXTURE("例子.xls");
+TEST(list_excel_sheets, an_unopenable_workbook_gives_false_and_asks_nothing) {
     temporary_folder folder;
-    const std::filesystem::path workbook = folder / "加密 名单.xls";
-    write_file_bytes(workbook, read_file_bytes(fixture_path("例子.xls")).substr(0, 700));
-    stub_opener opener;
-    scoped_scripted_prompts prompts;
-    const int reads = read_database_statistics().file_reads;
-    texts sheets = {"left over"};
-    list_excel_sheets(workbook.string(), sheets);
-    EXPECT_TRUE(sheets.empty());
-    ASSERT_EQ(prompts.script.log.size(), 1u);
-    EXPECT_FALSE(prompts.script.log[0].is_input);
-    EXPECT_EQ(prompts.script.log[0].title, "42");
-    EXPECT_EQ(prompts.script.log[0].text, capture_message);
-    EXPECT_EQ(prompts.script.log[0].buttons, prompt_buttons::ok);
-    EXPECT_EQ(read_database_statistics().file_reads, reads + 2);  // the first open and one more
-    EXPECT_EQ(opener.arguments(), workbook.string() + "\n");      // one argument, no shell quoting
-}
-
-TEST(list_excel_sheets, without_an_opener_the_title_says_it_could_not_start) {
-    temporary_folder folder, empty_bin;
-    const std::string saved_path = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", empty_bin.path().c_str(), 1);
-    scoped_scripted_prompts prompts;
-    texts sheets;
-    list_excel_sheets((folder / "无此文件.xls").string(), sheets);
-    setenv("PATH", saved_path.c_str(), 1);
-    EXPECT_TRUE(sheets.empty());
-    ASSERT_EQ(prompts.script.log.size(), 1u);
-    EXPECT_EQ(prompts.script.log[0].title, "2");
-    EXPECT_EQ(prompts.script.log[0].text, capture_message);
-}
-
-TEST(list_excel_sheets, the_settings_program_asks_without_starting_anything) {
-    temporary_folder folder;
-    stub_opener opener;
-    scoped_scripted_prompts prompts;
-    const int reads = read_database_statistics().file_reads;
     write_file_bytes(folder / "坏.xls", "not a workbook");
-    texts sheets = {"left over"};
+    scoped_scripted_prompts prompts;
     // An empty file name resolves to the program folder and a "\": no file there either.
-    for (const std::string& path : {(folder / "坏.xls").string(), folder.path().string() + "\\"})
-        list_excel_sheets(path, sheets, sheet_listing_caller::settings_program);
-    EXPECT_TRUE(sheets.empty());
-    ASSERT_EQ(prompts.script.log.size(), 2u);
-    for (const scripted_prompts::asked& asked : prompts.script.log) {
-        EXPECT_EQ(asked.title, "提醒：");
-        EXPECT_EQ(asked.text,
-                  "如果数据库有密码，那么在程序运行期间，请一直打开它，先打开数据库，再按‘确定’！");
-        EXPECT_EQ(asked.buttons, prompt_buttons::ok);
+    for (const std::string& path : {(folder / "坏.xls").string(), folder.path().string() + "\\",
+                                    (folder / "无此文件.xls").string()}) {
+        texts sheets = {"left over"};
+        EXPECT_FALSE(list_excel_sheets(path, sheets)) << path;
+        EXPECT_TRUE(sheets.empty()) << path;
     }
-    EXPECT_EQ(read_database_statistics().file_reads, reads + 2);  // the folder is no file to read
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(opener.ran());
+    EXPECT_TRUE(prompts.script.log.empty());
 }
 
 TEST(list_access_fields, gives_the_columns_of_a_table_in_order) {
@@ -178,8 +101,10 @@ TEST(list_access_fields, gives_the_columns_of_a_table_in_order) {
         {"roster-cn.mdb", "apw", {"序号", "姓名"}},
         {"empty-tables.mdb", "学生", {}},
         {"nwind.mdb", "Shippers", {"ShipperID", "CompanyName", "Phone"}},
-        // The name enters the query without brackets, so a name with a blank fails as it did.
-        {"nwind.mdb", "Order Details", {}},
+        // The name enters the query quoted: a blank in it is part of the name.
+        {"nwind.mdb",
+         "Order Details",
+         {"OrderID", "ProductID", "UnitPrice", "Quantity", "Discount"}},
         // No password reaches the field listing.
         {"pwd-set.mdb", "人员", {}},
         {"pwd-none.mdb", "人员", {"ID", "姓名", "部门"}},
@@ -189,6 +114,38 @@ TEST(list_access_fields, gives_the_columns_of_a_table_in_order) {
         texts fields = {"left over"};
         list_access_fields(fixture(test.file), test.table, fields);
         EXPECT_EQ(fields, test.fields) << test.file << " / " << test.table;
+    }
+}
+
+// A header really named "F" + its column number is a field like any other; only a blank cell
+// (or one of spaces) ends the list, while queries still give the blank its driver name.
+TEST(list_excel_fields, a_header_named_like_a_blank_ones_stand_in_is_listed) {
+    struct header_case {
+        texts header;
+        texts fields;   // as the settings program lists them
+        texts columns;  // as a query names them
+    } cases[] = {
+        {{"F1", "F2", "", "F4"}, {"F1", "F2"}, {"F1", "F2", "F3", "F4"}},
+        {{"F1"}, {"F1"}, {"F1"}},
+        {{"姓名", "F2", "F3"}, {"姓名", "F2", "F3"}, {"姓名", "F2", "F3"}},
+        {{"", "F2"}, {}, {"F1", "F2"}},
+        {{"F1", "  ", "x"}, {"F1"}, {"F1", "  ", "x"}},
+    };
+    temporary_folder folder;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const header_case& test = cases[i];
+        const std::filesystem::path path = folder / (std::to_string(i) + ".xls");
+        write_file_bytes(path, xls_test::text_workbook({{"表", {test.header, {"值"}}}}));
+        texts fields = {"left over"};
+        list_excel_fields(path.string(), 1, fields);
+        EXPECT_EQ(fields, test.fields) << i;
+        database_connection connection;
+        open_database(connection, "xls", path.string(), "");
+        record_set rows = connection.query_records("select * from [表$]");
+        texts columns;
+        for (int position = 1; position <= rows.field_count(); ++position)
+            columns.push_back(rows.field_name(position));
+        EXPECT_EQ(columns, test.columns) << i;
     }
 }
 

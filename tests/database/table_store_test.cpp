@@ -158,10 +158,73 @@ TEST(table_store, tables_load_once_when_first_named_matching_ascii_case) {
     EXPECT_EQ(db.store.loaded_table_count(), 2u);
 }
 
-TEST(table_store, a_table_that_cannot_be_read_gives_no_result_and_is_not_read_again) {
-    table_store store({"坏表"}, [](const std::string&, table_data&) { return false; });
+TEST(table_store, a_table_that_could_not_be_read_is_tried_again_by_the_next_query) {
+    int reads = 0;
+    table_store store({"坏表"}, [&](const std::string&, table_data& table) {
+        if (++reads == 1) return false;  // busy the first time
+        table = table_data{"坏表", {"a"}, {{number(1)}}};
+        return true;
+    });
     EXPECT_EQ(store.run_query("select * from [坏表]"), nullptr);
-    EXPECT_EQ(store.run_query("select * from [坏表]"), nullptr);
+    EXPECT_EQ(store.loaded_table_count(), 0u);
+    EXPECT_EQ(column(record_set(store.run_query("select * from [坏表]"))), texts{"1"});
+    EXPECT_EQ(column(record_set(store.run_query("select * from [坏表]"))), texts{"1"});
+    EXPECT_EQ(reads, 2);
+}
+
+// Names a file can hold, each quoted as the programs quote them: every one reaches its own table
+// and field, and none changes the query around it.
+TEST(table_store, any_table_or_field_name_is_queried_through_its_quoted_form) {
+    const char* hostile[] = {
+        "sqlite_x",
+        "sqlite_sequence$",
+        "SQLITE_STAT1",
+        "sqlite_temp_schema$",
+        "a]b",
+        "a] = 1 or [b",
+        "q\"t",
+        "\"",
+        "x' or 1=1 --",
+        "[",
+        "]",
+        "名 单",
+        "身份证号(18位)",
+        "pragma_table_info",
+        "json_each",
+        "main",
+        "select",
+        "F1",
+        "a;b",
+        "/* x",
+    };
+    std::map<std::string, table_data> tables;
+    for (const char* name : hostile) tables[name] = table_data{name, {name}, {{text(name)}}};
+    counting_store db(tables);
+    for (const char* name : hostile) {
+        const std::string quoted = bracketed_name(name);
+        record_set rows = db.query("select " + quoted + " from " + quoted + " where " + quoted +
+                                   " = '" + std::string(name) + "'");
+        EXPECT_EQ(rows.field_name(1), name) << quoted;
+        EXPECT_EQ(column(rows), texts{name}) << quoted;
+        EXPECT_EQ(column(db.query("select * from " + quoted + " where " + quoted + " = 'x'")),
+                  texts{})
+            << quoted;
+    }
+    EXPECT_EQ(db.store.loaded_table_count(), std::size(hostile));
+}
+
+TEST(table_store, sqlite_keeps_its_catalogue_names_and_queries_never_read_it) {
+    counting_store db({{"sqlite_master", table_data{"sqlite_master", {"a"}, {{number(1)}}}}});
+    EXPECT_EQ(db.store.run_query("select * from sqlite_master"), nullptr);
+    EXPECT_EQ(db.store.run_query("select * from [sqlite_schema]"), nullptr);
+    EXPECT_EQ(db.store.run_query("select * from sqlite_temp_master"), nullptr);
+}
+
+TEST(bracketed_name, brackets_a_name_and_quotes_one_that_holds_a_closing_bracket) {
+    EXPECT_EQ(bracketed_name("姓名"), "[姓名]");
+    EXPECT_EQ(bracketed_name("a\"b"), "[a\"b]");
+    EXPECT_EQ(bracketed_name("a]b\"c"), "\"a]b\"\"c\"");
+    EXPECT_EQ(bracketed_name(std::string("a\0b", 3)), "[a]");
 }
 
 TEST(table_store, odd_and_duplicate_field_names_load_and_the_first_wins) {
@@ -260,6 +323,8 @@ TEST(record_set, a_default_record_set_is_closed_and_harmless) {
 
 TEST(sql_column_names, blanks_are_numbered_and_duplicates_get_a_free_name) {
     EXPECT_EQ(sql_column_names({"a", "A", "", "a1", "b"}), (texts{"a", "A2", "F3", "a1", "b"}));
+    // SQLite ends a name at a zero byte.
+    EXPECT_EQ(sql_column_names({std::string("a\0b", 3), "a"}), (texts{"a", "a1"}));
 }
 
 }  // namespace

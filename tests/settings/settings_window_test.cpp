@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 
+#include "database/database_connection.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/text_encoding.h"
@@ -309,9 +310,9 @@ TEST_F(settings_window_test, showing_tab_1_again_leaves_no_stale_buttons) {
     click_tab(1);
     EXPECT_EQ(window->分组框1->findChildren<QRadioButton*>().size(), 9);
     EXPECT_TRUE(window->单选框1->isChecked());
-    // Order Details, the first table: its name enters the query without brackets, so the
-    // driver lists no field.
-    EXPECT_EQ(window->标签_隐藏_字段内容->text().toStdString(), field_caption);
+    // Order Details, the first table: its name enters the query quoted, blank and all.
+    EXPECT_EQ(window->标签_隐藏_字段内容->text().toStdString(),
+              field_caption + "  1.OrderID  2.ProductID  3.UnitPrice  4.Quantity  5.Discount");
     EXPECT_EQ(window->组合框1->currentText(), QStringLiteral("姓名"));
 
     // Another database with fewer tables: only its buttons remain.
@@ -396,6 +397,20 @@ TEST_F(settings_window_test, a_missing_database_file_is_warned_about_on_either_t
     click_tab(0);
     EXPECT_EQ(prompts.script.log.size(), 2u);
     EXPECT_EQ(prompts.script.log[1].text, "文件不存在，请仔细检查！");
+}
+
+TEST_F(settings_window_test, an_unopenable_workbook_is_asked_about_then_tried_once_more) {
+    write_file_bytes(folder / "坏.xls", "not a workbook");
+    configure("[database]\r\ndbname=坏.xls\r\n");
+    const int reads = read_database_statistics().file_reads;
+    settings_window unshown(state);
+    ASSERT_EQ(prompts.script.log.size(), 1u);
+    EXPECT_EQ(prompts.script.log[0].title, "提醒：");
+    EXPECT_EQ(prompts.script.log[0].text,
+              "如果数据库有密码，那么在程序运行期间，请一直打开它，先打开数据库，再按‘确定’！");
+    EXPECT_EQ(prompts.script.log[0].buttons, prompt_buttons::ok);
+    EXPECT_EQ(read_database_statistics().file_reads, reads + 2);
+    EXPECT_TRUE(state.table_names.empty());
 }
 
 TEST_F(settings_window_test, an_empty_file_box_changes_tabs_and_fills_nothing) {

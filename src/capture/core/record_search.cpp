@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "database/table_store.h"
+
 std::string trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -24,9 +26,10 @@ std::string build_record_filter(const std::string& value, const std::string& fie
     if (value == "*") return {};
     std::string literal;
     for (const char c : value) literal += c == '\'' ? std::string("''") : std::string(1, c);
-    if (!exact) return "where [" + field + "] like '%" + literal + "%'";
-    if (numeric && is_all_digits(value)) return "where [" + field + "] = " + literal;
-    return "where [" + field + "] = '" + literal + "'";
+    const std::string name = bracketed_name(field);
+    if (!exact) return "where " + name + " like '%" + literal + "%'";
+    if (numeric && is_all_digits(value)) return "where " + name + " = " + literal;
+    return "where " + name + " = '" + literal + "'";
 }
 
 namespace {
@@ -101,8 +104,8 @@ std::string pinyin_initials(std::string_view text, bool initials) {
 
 record_set open_suggestion_query(database_connection& connection, const std::string& field,
                                  const std::string& current_table) {
-    record_set suggestions =
-        connection.query_records("select DISTINCT " + field + " from " + current_table);
+    record_set suggestions = connection.query_records("select DISTINCT " + bracketed_name(field) +
+                                                      " from " + current_table);
     suggestions.move_to_first_record();
     return suggestions;
 }

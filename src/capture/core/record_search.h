@@ -9,7 +9,7 @@
 
 // The where-clause for a search value: "" for "*", else contains (like '%v%'), exact (= 'v') or,
 // when exact and numeric and the value is all digits, exact numeric (= v). The value enters only
-// as an SQL string literal with every "'" doubled.
+// as an SQL string literal with every "'" doubled, the field only as a quoted name.
 std::string build_record_filter(const std::string& value, const std::string& field, bool exact,
                                 bool numeric);
 
@@ -20,7 +20,8 @@ bool is_all_digits(std::string_view text);
 // kept as it is), or its full pinyin when initials is false; trimmed.
 std::string pinyin_initials(std::string_view text, bool initials = true);
 
-// "select DISTINCT field from current_table" on an open connection, on its first record.
+// "select DISTINCT [field] from current_table" on an open connection, on its first record; the
+// table as the list offers it, already quoted.
 record_set open_suggestion_query(database_connection& connection, const std::string& field,
                                  const std::string& current_table);
 

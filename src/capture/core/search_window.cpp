@@ -20,6 +20,7 @@
 #include "capture/core/control_deployment.h"
 #include "capture/core/record_search.h"
 #include "database/table_listing.h"
+#include "database/table_store.h"
 #include "platform/control_placement.h"
 #include "platform/log_categories.h"
 #include "platform/operator_prompts.h"
@@ -78,6 +79,21 @@ class list_widget_suggestions final : public suggestion_list {
   private:
     QListWidget* list_;
 };
+
+// clang-format off
+constexpr const char* unopenable_workbook_message =
+    "如果数据库有密码，那么在程序运行期间，请一直打开它！数据库最好加‘修改权限密码’而不是‘打开权限密码’";
+// clang-format on
+
+// A workbook that cannot be opened goes to the desktop's default application, where the operator
+// can open it (with its password); then one more try. The title shows what the shell's open call
+// returned: above 32 for success, 2 when the program could not be found.
+void list_sheets_or_hand_over(const std::string& database_path, std::vector<std::string>& sheets) {
+    if (list_excel_sheets(database_path, sheets)) return;
+    const bool started = start_detached("xdg-open", {database_path});
+    prompts().message(started ? "42" : "2", unopenable_workbook_message);
+    list_excel_sheets(database_path, sheets);
+}
 
 }  // namespace
 
@@ -175,7 +191,7 @@ void search_window::fill_table_list() {
     if (state_.database_kind == "mdb")
         list_access_tables(state_.database_path, state_.database_password, state_.table_names);
     else
-        list_excel_sheets(state_.database_path, state_.table_names);
+        list_sheets_or_hand_over(state_.database_path, state_.table_names);
     if (state_.table_names.empty()) {
         prompts().message("", "怎么尽是倒霉事儿，这个数据库中居然还没有表！");
         return;
@@ -183,7 +199,7 @@ void search_window::fill_table_list() {
     std::vector<std::string> offered;
     for (std::string& name : state_.table_names) {
         if (name == "apw" || name == "cpw") continue;
-        name = "[" + name + "]";
+        name = bracketed_name(name);
         offered.push_back(name);
     }
     const QSignalBlocker quiet(选择列表框1);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/byte_limit.h"
 #include "database/mdb/libmdb.h"
 #include "database/mdb/mdb_header.h"
 #include "platform/regular_file.h"
@@ -40,6 +41,27 @@ struct handle_closer {
 };
 struct table_freer {
     void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+
+// What the values read may still take. A memo may claim 1 GiB and every row may point at the
+// same long chain: the limit holds for all the tables of a database together.
+class byte_budget {
+  public:
+    explicit byte_budget(std::uint64_t left) : left_(left) {}
+    bool spend(std::uint64_t bytes) {
+        if (bytes > left_) {
+            exceeded_ = true;
+            return false;
+        }
+        left_ -= bytes;
+        return true;
+    }
+    std::uint64_t left() const { return left_; }
+    bool exceeded() const { return exceeded_; }
+
+  private:
+    std::uint64_t left_;
+    bool exceeded_ = false;
 };
 
 struct database {
@@ -129,10 +151,11 @@ std::string guid_text(const unsigned char* bytes) {
 // Turns the fields of one cracked row into values; the field bytes live in mdb->pg_buf.
 class row_converter {
   public:
-    row_converter(MdbHandle& mdb, std::uint64_t page_count)
+    row_converter(MdbHandle& mdb, std::uint64_t page_count, byte_budget& budget)
         : mdb_(mdb),
           page_size_(static_cast<std::size_t>(mdb.fmt->pg_size)),
-          page_count_(page_count) {}
+          page_count_(page_count),
+          budget_(budget) {}
 
     field_value convert(const MdbColumn& column, const MdbField& field) {
         if (column.col_type == MDB_BOOL)
@@ -200,7 +223,8 @@ class row_converter {
 
     // The 12-byte memo head: the length with its storage flags, then where the rest lives (page
     // number << 8 | row). We walk the pages ourselves so a damaged chain cannot loop or make
-    // libmdb allocate the 1 GB a damaged length may claim.
+    // libmdb allocate the 1 GB a damaged length may claim; we gather no more than the budget
+    // has left.
     field_value memo(const unsigned char* data, int size) {
         if (size < memo_head_bytes) return {};
         const std::uint32_t head = little_endian_32(data);
@@ -216,6 +240,7 @@ class row_converter {
             return field_value::of_text(text(reinterpret_cast<const unsigned char*>(row->data()),
                                              std::min(length, row->size())));
         }
+        length = static_cast<std::size_t>(std::min<std::uint64_t>(length, budget_.left() + 1));
         std::string bytes;
         std::unordered_set<std::uint32_t> visited;
         while (location != 0 && bytes.size() < length && visited.insert(location).second) {
@@ -223,6 +248,10 @@ class row_converter {
             if (!row || row->size() <= 4) break;
             location = little_endian_32(reinterpret_cast<const unsigned char*>(row->data()));
             bytes.append(*row, 4, std::min(row->size() - 4, length - bytes.size()));
+        }
+        if (bytes.size() > budget_.left()) {
+            budget_.spend(bytes.size());  // fails: the table is too large
+            return {};
         }
         return field_value::of_text(
             text(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
@@ -259,6 +288,7 @@ class row_converter {
     MdbHandle& mdb_;
     std::size_t page_size_;
     std::uint64_t page_count_;
+    byte_budget& budget_;
     std::vector<char> buffer_;
 };
 
@@ -299,7 +329,8 @@ std::string column_name(const MdbColumn& column) {
 }
 
 // Every live row of the table in page order, the columns given by their places; the others stay
-// null. Pages are visited at most once each, so a damaged page map cannot keep us reading.
+// null. Pages are visited at most once each, so a damaged page map cannot keep us reading. Each
+// row is charged to the budget; once it is exceeded, reading stops.
 //
 // A row that outgrew its page moves to another: its old slot becomes a 4-byte stub, flagged
 // 0x4000, pointing (page << 8 | slot) to the new one, which is flagged 0x8000 like a deleted row.
@@ -307,7 +338,7 @@ std::string column_name(const MdbColumn& column) {
 // 1.0 (which has the two flags swapped) we skip deleted rows: a 0x8000 row counts only when a
 // live stub points to it.
 void read_rows(database& db, MdbTableDef& definition, const std::vector<std::size_t>& wanted,
-               std::vector<std::vector<field_value>>& rows) {
+               std::vector<std::vector<field_value>>& rows, byte_budget& budget) {
     MdbHandle& mdb = *db.mdb;
     const auto columns = columns_of(definition);
     if (columns.empty()) return;
@@ -315,7 +346,7 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
     // A row takes at least its 2-byte slot, whatever the definition claims.
     rows.reserve(std::min<std::uint64_t>(definition.num_rows, db.page_count * page_size / 2));
     std::vector<MdbField> fields(columns.size());
-    row_converter converter(mdb, db.page_count);
+    row_converter converter(mdb, db.page_count, budget);
 
     // The row at this place of mdb.pg_buf, when it is one, added to these rows.
     const auto take_row = [&](int start, std::size_t length,
@@ -323,7 +354,12 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
         if (length == 0 || static_cast<std::size_t>(start) + length > page_size) return;
         if (mdb_crack_row(&definition, start, length, fields.data()) < 0) return;
         auto& row = into.emplace_back(columns.size());
-        for (const std::size_t c : wanted) row[c] = converter.convert(*columns[c], fields[c]);
+        std::uint64_t bytes = columns.size() * sizeof(field_value);
+        for (const std::size_t c : wanted) {
+            row[c] = converter.convert(*columns[c], fields[c]);
+            bytes += row[c].text.size();
+        }
+        if (!budget.spend(bytes)) into.pop_back();
     };
 
     std::unordered_set<std::uint32_t> moved_to;  // where the live stubs point
@@ -336,9 +372,10 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
     mdb_rewind_table(&definition);
     int page = 0;
     for (std::uint64_t pages = 0;
-         pages < db.page_count && (page = mdb_read_next_dpg(&definition)) > 0; ++pages) {
+         pages < db.page_count && !budget.exceeded() && (page = mdb_read_next_dpg(&definition)) > 0;
+         ++pages) {
         const int slots = mdb_get_int16(mdb.pg_buf, mdb.fmt->row_count_offset);
-        for (int r = 0; r < slots && r <= 0xff; ++r) {
+        for (int r = 0; r < slots && r <= 0xff && !budget.exceeded(); ++r) {
             int start = 0;
             size_t length = 0;
             if (mdb_find_row(&mdb, r, &start, &length) != 0) continue;
@@ -362,6 +399,7 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
     // Moved rows whose stubs came later in the scan: read them again and put them in place.
     std::vector<std::pair<std::size_t, std::vector<field_value>>> late;
     for (const auto& flagged : undecided) {
+        if (budget.exceeded()) return;
         if (!moved_to.count(flagged.location)) continue;  // deleted
         int start = 0;
         size_t length = 0;
@@ -416,7 +454,9 @@ std::optional<std::vector<catalogue_entry>> read_user_tables(database& db) {
                       flags = place("Flags");
     if (std::max({id, name, type, flags}) >= columns.size()) return std::nullopt;
     std::vector<std::vector<field_value>> rows;
-    read_rows(db, *definition, {id, name, type, flags}, rows);
+    byte_budget budget(database_byte_limit);
+    read_rows(db, *definition, {id, name, type, flags}, rows, budget);
+    if (budget.exceeded()) return std::nullopt;
 
     std::vector<catalogue_entry> tables;
     for (const auto& row : rows) {
@@ -469,7 +509,8 @@ mdb_status list_mdb_tables(const std::filesystem::path& path, const std::string&
 }
 
 mdb_status read_mdb_table(const std::filesystem::path& path, const std::string& password,
-                          const std::string& table_name, table_data& table) {
+                          const std::string& table_name, table_data& table,
+                          std::uint64_t* bytes_left) {
     table = table_data{};
     database db;
     const mdb_status status = open_database(path, password, db);
@@ -494,6 +535,12 @@ mdb_status read_mdb_table(const std::filesystem::path& path, const std::string& 
         table.field_names.push_back(column_name(*columns[c]));
     }
     table.name = found->name;
-    read_rows(db, *definition, every, table.rows);
+    byte_budget budget(bytes_left ? *bytes_left : database_byte_limit);
+    read_rows(db, *definition, every, table.rows, budget);
+    if (budget.exceeded()) {
+        table = table_data{};
+        return mdb_status::too_large;
+    }
+    if (bytes_left) *bytes_left = budget.left();
     return mdb_status::ok;
 }

@@ -1,12 +1,14 @@
 #include "database/xls/xls_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_map>
 
+#include "database/byte_limit.h"
 #include "database/xls/compound_file.h"
 #include "database/xls/little_endian.h"
 #include "database/xls/number_format.h"
@@ -33,6 +35,8 @@ enum record_type : uint16_t {
     sst_record = 0x00FC,
     labelsst_record = 0x00FD,
     dimensions_record = 0x0200,
+    formula_biff3_record = 0x0206,  // older writers keep these numbers in BIFF5/8 streams too
+    formula_biff4_record = 0x0406,
     blank_record = 0x0201,
     number_record = 0x0203,
     label_record = 0x0204,
@@ -46,11 +50,6 @@ enum record_type : uint16_t {
 constexpr uint16_t globals_substream = 0x0005;
 constexpr uint16_t worksheet_substream = 0x0010;
 constexpr uint32_t max_columns = 256;  // IV, the last column Excel 97-2003 has
-// Every table holds rows x columns values however few cells the file has, and a shared string
-// may be used by any number of cells: a damaged file of a few bytes could ask for gigabytes. The
-// tables and texts of one workbook get 128 MB (2.7 million values), 25 times the 20,000-row
-// roster.
-constexpr uint64_t max_output_bytes = uint64_t{128} << 20;
 
 struct record {
     uint16_t type = 0;
@@ -213,64 +212,69 @@ struct sheet_entry {
     std::string name;
 };
 
-// The values of one sheet's cells, row by row, as they come, within a budget of bytes.
+// The values of one sheet's cells, row by row, as they come, within a budget of bytes. A row
+// holds its cells up to its last one with a value; blank cells and empty rows only widen and
+// lengthen the sheet, so a few cells far apart cost little more than their own rows.
 class sheet_cells {
   public:
     explicit sheet_cells(uint64_t budget) : budget_(budget) {}
 
+    // The used range the sheet claims. Where that many cells fit in the budget, each row gets
+    // room for its width at once, as suits a sheet filled from its first column on.
     void reserve(uint32_t rows, uint32_t columns) {
-        rows_.reserve(std::min<uint32_t>(rows, 65536));
-        width_hint_ = std::min(columns, max_columns);
+        rows = std::min<uint32_t>(rows, 65536);
+        columns = std::min(columns, max_columns);
+        if (uint64_t{rows} * columns * sizeof(field_value) > budget_ - spent_) return;
+        rows_.reserve(rows);
+        row_width_ = columns;
     }
-    // The cell to fill, or null for a column Excel cannot have or when the table would be absurd.
-    field_value* at(uint32_t row, uint32_t column) {
-        if (column >= max_columns) return nullptr;
-        if (row >= height_ || column >= width_) {
-            const uint32_t height = std::max(height_, row + 1),
-                           width = std::max(width_, column + 1);
-            if (!fits(height, width, text_bytes_)) return nullptr;
-            height_ = height;
-            width_ = width;
-            if (rows_.size() < height_) rows_.resize(height_);
+    // Makes a cell part of the sheet without holding a value; false for a column Excel cannot
+    // have or when the sheet would not fit.
+    bool include(uint32_t row, uint32_t column) {
+        if (column >= max_columns) return false;
+        if (row >= height_) {
+            if (!spend((uint64_t{row} + 1 - height_) * sizeof(std::vector<field_value>)))
+                return false;
+            height_ = row + 1;
         }
+        width_ = std::max(width_, column + 1);
+        return true;
+    }
+    // The cell to fill, or null when include() refuses it.
+    field_value* at(uint32_t row, uint32_t column) {
+        if (!include(row, column)) return nullptr;
+        if (rows_.size() <= row) rows_.resize(row + 1);
         std::vector<field_value>& cells = rows_[row];
         if (cells.size() <= column) {
-            if (cells.capacity() <= column) cells.reserve(std::max(width_hint_, column + 1));
+            if (cells.capacity() <= column) {
+                const size_t wanted = std::max<size_t>(
+                    {column + 1, row_width_, std::min<size_t>(2 * cells.capacity(), max_columns)});
+                if (!spend((wanted - cells.capacity()) * sizeof(field_value))) return nullptr;
+                cells.reserve(wanted);
+            }
             cells.resize(column + 1);
         }
         return &cells[column];
     }
     // Counts a text against the budget; false when it does not fit.
-    bool spend_text(size_t bytes) {
-        if (!fits(height_, width_, text_bytes_ + bytes)) return false;
-        text_bytes_ += bytes;
-        return true;
-    }
+    bool spend_text(size_t bytes) { return spend(bytes); }
     bool too_large() const { return too_large_; }
-    uint64_t spent() const {
-        return uint64_t{height_} * width_ * sizeof(field_value) + text_bytes_;
-    }
+    uint64_t spent() const { return spent_; }
 
-    // Row 0 names the fields; the rows below are the records, each as wide as the widest row.
+    // Row 0 names the fields (a blank header cell gives an empty name); the rows below are the
+    // records, none wider than the widest row.
     table_data take_table(std::string name) {
         table_data table;
         table.name = std::move(name);
         if (height_ == 0) return table;
+        rows_.resize(height_);
         table.field_names.reserve(width_);
         const std::vector<field_value>& header = rows_[0];
-        for (uint32_t column = 0; column < width_; ++column) {
-            std::string text = column < header.size() ? field_value_text(header[column]) : "";
-            if (text.empty()) {
-                char fallback[16];
-                std::snprintf(fallback, sizeof fallback, "F%u", column + 1);
-                text = fallback;
-            }
-            table.field_names.push_back(std::move(text));
-        }
+        for (uint32_t column = 0; column < width_; ++column)
+            table.field_names.push_back(column < header.size() ? field_value_text(header[column])
+                                                               : std::string());
         // The rows stay where they are: only the header leaves the front.
-        rows_.resize(height_);
         rows_.erase(rows_.begin());
-        for (auto& row : rows_) row.resize(width_);
         table.rows = std::move(rows_);
         return table;
     }
@@ -278,13 +282,16 @@ class sheet_cells {
   private:
     std::vector<std::vector<field_value>> rows_;
     uint32_t height_ = 0, width_ = 0;
-    uint32_t width_hint_ = 0;
+    uint32_t row_width_ = 0;
     uint64_t budget_;
-    uint64_t text_bytes_ = 0;
+    uint64_t spent_ = 0;
     bool too_large_ = false;
 
-    bool fits(uint64_t height, uint64_t width, uint64_t text_bytes) {
-        if (height * width * sizeof(field_value) + text_bytes <= budget_) return true;
+    bool spend(uint64_t bytes) {
+        if (bytes <= budget_ - spent_) {
+            spent_ += bytes;
+            return true;
+        }
         too_large_ = true;
         return false;
     }
@@ -519,13 +526,15 @@ class workbook_reader {
                             *cell = d[7] ? field_value{} : field_value::of_boolean(d[6] != 0);
                     break;
                 case blank_record:
-                    cells.at(row, column);
+                    cells.include(row, column);
                     break;
                 case mulblank_record:
                     for (size_t i = 0; 2 * i + 8 <= size; ++i)
-                        cells.at(row, column + static_cast<uint32_t>(i));
+                        cells.include(row, column + static_cast<uint32_t>(i));
                     break;
                 case formula_record:
+                case formula_biff3_record:
+                case formula_biff4_record:
                     if (size >= 14)
                         if (field_value* cell = cells.at(row, column)) {
                             string_pending = false;
@@ -578,7 +587,7 @@ class workbook_reader {
     std::vector<bool> xf_is_date_;
     continued_data continued_;
     std::unique_ptr<code_page_text> text_;  // BIFF5 text, in the workbook's code page
-    uint64_t budget_ = max_output_bytes;
+    uint64_t budget_ = database_byte_limit;
     size_t parsed_ = 0;  // bytes of the stream read as sheets so far
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 
+#include "database/byte_limit.h"
 #include "database/field_value.h"
 #include "database/mdb/mdb_header.h"
 #include "support/fixtures.h"
@@ -349,6 +350,30 @@ TEST(mdb_reader, reads_jet3_currency_singles_booleans_memos_and_ole_objects) {
     const table_data umsaetze = read_table("nwind.mdb", "Umsätze");
     EXPECT_EQ(umsaetze.name, "Umsätze");
     EXPECT_EQ(umsaetze.rows.size(), 830u);
+}
+
+// A memo may claim 1 GiB, and all the tables of a database together get the limit a workbook
+// gets: each read is charged, and one that would go past what is left gives nothing.
+TEST(mdb_reader, the_tables_of_a_database_share_one_byte_limit) {
+    REQUIRE_FIXTURE("nwind.mdb");
+    const std::filesystem::path file = fixture_path("nwind.mdb");
+    table_data table;
+    std::uint64_t left = database_byte_limit;
+    ASSERT_EQ(read_mdb_table(file, "", "Employees", table, &left), mdb_status::ok);
+    const std::uint64_t employees = database_byte_limit - left;
+    std::uint64_t memo_bytes = 0;
+    for (const auto& row : table.rows) memo_bytes += row[column(table, "Notes")].text.size();
+    EXPECT_GE(employees, memo_bytes + 9 * table.field_names.size() * sizeof(field_value));
+    ASSERT_EQ(read_mdb_table(file, "", "Shippers", table, &left), mdb_status::ok);
+    EXPECT_LT(left, database_byte_limit - employees);
+
+    for (const std::uint64_t given : {employees, employees - 1, memo_bytes / 2, std::uint64_t{0}}) {
+        left = given;
+        const mdb_status status = read_mdb_table(file, "", "Employees", table, &left);
+        EXPECT_EQ(status, given == employees ? mdb_status::ok : mdb_status::too_large) << given;
+        EXPECT_EQ(table.rows.size(), given == employees ? 9u : 0u) << given;
+        EXPECT_EQ(left, given == employees ? 0 : given) << given;
+    }
 }
 
 TEST(mdb_reader, reads_a_big_table_whole) {

@@ -101,6 +101,18 @@ def long_strings_workbook():
     book.save('long-strings.xls')
 
 
+def sparse_corners_workbook():
+    """Four cells in the corners of the whole sheet: its used range is 65,536 rows x 256."""
+    book = xlwt.Workbook(encoding='utf-8')
+    sheet = book.add_sheet('四角')
+    sheet.write(0, 0, 'A1')
+    sheet.write(0, 255, 'IV1')
+    sheet.write(65535, 0, 1)
+    sheet.write(65535, 255, 2)
+    book.save('sparse-corners.xls')
+
+
 formats_workbook()
 dates_1904_workbook()
 long_strings_workbook()
+sparse_corners_workbook()

@@ -143,9 +143,10 @@ std::string mulblank_cell(unsigned row, unsigned first_column, unsigned count) {
 std::string boolerr_cell(unsigned row, unsigned column, unsigned value, bool error) {
     return record(0x0205, bytes().raw(cell_head(row, column, 15)).u8(value).u8(error ? 1 : 0));
 }
-std::string formula_cell(unsigned row, unsigned column, unsigned xf, std::string_view result) {
+std::string formula_cell(unsigned row, unsigned column, unsigned xf, std::string_view result,
+                         uint16_t type) {
     // The parsed expression is irrelevant to the reader: an empty one (cce 0) will do.
-    return record(0x0006, bytes().raw(cell_head(row, column, xf)).raw(result).u16(0).u32(0).u16(0));
+    return record(type, bytes().raw(cell_head(row, column, xf)).raw(result).u16(0).u32(0).u16(0));
 }
 std::string formula_number(double value) { return bytes().f64(value); }
 std::string formula_tagged(unsigned kind, unsigned value) {
@@ -395,6 +396,20 @@ std::string compound_file(const std::vector<cfb_entry>& root_children, const cfb
 
 std::string xls_file(const std::string& workbook_stream, const cfb_options& options) {
     return compound_file({{"Workbook", workbook_stream}}, options);
+}
+
+std::string text_workbook(const std::vector<text_sheet>& sheets) {
+    std::vector<sheet> built;
+    for (const text_sheet& given : sheets) {
+        std::string records;
+        for (size_t row = 0; row < given.rows.size(); ++row)
+            for (size_t column = 0; column < given.rows[row].size(); ++column)
+                if (!given.rows[row][column].empty())
+                    records += label_cell(static_cast<unsigned>(row), static_cast<unsigned>(column),
+                                          given.rows[row][column]);
+        built.push_back({given.name, records});
+    }
+    return xls_file(biff8_stream({}, built));
 }
 
 size_t fat_entry_offset(const std::string& file, uint32_t sector) {

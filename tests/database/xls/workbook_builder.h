@@ -47,8 +47,10 @@ std::string label_cell_biff5(unsigned row, unsigned column, std::string_view cod
 std::string blank_cell(unsigned row, unsigned column);
 std::string mulblank_cell(unsigned row, unsigned first_column, unsigned count);
 std::string boolerr_cell(unsigned row, unsigned column, unsigned value, bool error);
-// result: the 8 bytes of the cached value (a double, or the 0xFFFF-tagged kinds).
-std::string formula_cell(unsigned row, unsigned column, unsigned xf, std::string_view result);
+// result: the 8 bytes of the cached value (a double, or the 0xFFFF-tagged kinds); type: the
+// record number, 0x0006 or the older 0x0206 and 0x0406.
+std::string formula_cell(unsigned row, unsigned column, unsigned xf, std::string_view result,
+                         uint16_t type = 0x0006);
 std::string formula_number(double value);
 std::string formula_tagged(unsigned kind, unsigned value = 0);  // 0 text, 1 bool, 2 error, 3 ""
 std::string dimensions(uint32_t rows, unsigned columns);
@@ -84,6 +86,13 @@ struct cfb_options {
 
 std::string compound_file(const std::vector<cfb_entry>& root_children, const cfb_options& = {});
 std::string xls_file(const std::string& workbook_stream, const cfb_options& = {});
+
+// A whole .xls file of text cells: each sheet's rows, an empty text leaving its cell blank.
+struct text_sheet {
+    std::string name;
+    std::vector<std::vector<std::string>> rows;
+};
+std::string text_workbook(const std::vector<text_sheet>& sheets);
 
 // For damaging a file compound_file() wrote: where the FAT entry of a sector lies (the FAT
 // sectors are listed in the header), and where a directory entry lies (0 is the root, then the

@@ -29,6 +29,13 @@ std::string big_stream() {
     return biff8_stream("", {{"S", cells}});
 }
 
+// A value in the last column of 12,000 rows: each row holds all 256 of its cells, 140 MB.
+std::string last_column_cells() {
+    std::string cells;
+    for (unsigned row = 0; row < 12000; ++row) cells += number_cell(row, 255, 0, row);
+    return cells;
+}
+
 uint32_t workbook_start(const std::string& file) {
     return read_u32(file, directory_entry_offset(file, 1) + 0x74);
 }
@@ -171,8 +178,7 @@ std::vector<damage_case> damage_cases() {
          "shared string"},
         {"two sheets in one place", shared_sheet(), "sheets overlap"},
         {"a shared string used too often", text_bomb(), "too large"},
-        {"a sheet too large to hold",
-         xls_file(biff8_stream("", {{"S", blank_cell(65535, 0) + blank_cell(0, 255)}})),
+        {"a sheet too large to hold", xls_file(biff8_stream("", {{"S", last_column_cells()}})),
          "too large"},
     };
 }
@@ -262,7 +268,7 @@ void expect_clean(const std::string& input, const std::string& what) {
         return;
     }
     for (const auto& t : *tables)
-        for (const auto& row : t.rows) ASSERT_EQ(row.size(), t.field_names.size()) << what;
+        for (const auto& row : t.rows) ASSERT_LE(row.size(), t.field_names.size()) << what;
 }
 
 TEST(XlsDamage, SurvivesTruncationAnywhere) {

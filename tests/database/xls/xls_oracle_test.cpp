@@ -108,11 +108,10 @@ void compare_sheet(const table_data& table, const oracle_sheet& sheet, Forgive f
                 if (theirs.kind == 'n') expected = number_text(theirs.number);
                 if (theirs.kind == 'd') expected = ole_date_text(theirs.number);
                 if (theirs.kind == 'b') expected = theirs.number ? "True" : "False";
-                if (expected.empty()) expected = "F" + std::to_string(c + 1);
                 EXPECT_EQ(table.field_names[c], expected) << "header column " << c;
                 continue;
             }
-            const cell ours = our_cell(table.rows[r - 1][c]);
+            const cell ours = our_cell(cell_of(table, r - 1, c));
             if (same(ours, theirs) || forgive(r, c, ours, theirs)) continue;
             ADD_FAILURE() << "row " << r << " column " << c << ": ours " << show(ours)
                           << ", oracle " << show(theirs);
@@ -380,7 +379,7 @@ TEST(XlsOracle, ReadsLikeFreexl) {
                 if (r == 0 || r > (*tables)[i].rows.size() ||
                     col >= (*tables)[i].field_names.size())
                     continue;
-                const field_value& ours = (*tables)[i].rows[r - 1][col];
+                const field_value& ours = cell_of((*tables)[i], r - 1, col);
                 std::string theirs = c.text;
                 if (theirs.size() == 19 && theirs.ends_with(" 00:00:00")) theirs.resize(10);
                 c = ours.kind == field_value::type::date_time &&

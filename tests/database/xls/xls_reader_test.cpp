@@ -37,8 +37,8 @@ std::string one_sheet(const std::string& records, const std::string& globals = {
 strings column_a(const std::vector<table_data>& tables) {
     strings out;
     if (tables.size() != 1) return {"wrong number of sheets"};
-    for (const auto& row : tables[0].rows)
-        out.push_back(row.empty() ? "no cells" : describe(row[0]));
+    for (size_t row = 0; row < tables[0].rows.size(); ++row)
+        out.push_back(describe(tables[0], row, 0));
     return out;
 }
 
@@ -51,18 +51,18 @@ TEST(XlsReader, ReadsTheRosterExample) {
     const table_data& t = tables[0];
     EXPECT_EQ(t.field_names, (strings{"序号", "班级", "姓名", "性别", "出生日期"}));
     ASSERT_EQ(t.rows.size(), 30u);
-    for (const auto& row : t.rows) ASSERT_EQ(row.size(), 5u);
-    EXPECT_EQ(describe_row(t.rows[0]),
+    for (const auto& row : t.rows) ASSERT_LE(row.size(), 5u);
+    EXPECT_EQ(describe_row(t, 0),
               (strings{"number:1", "text:高一(1)班", "text:张伟", "text:男", "date:2009-03-12"}));
     // A date-time cell, the custom 年月日 format, a date typed as text, a missing date.
-    EXPECT_EQ(describe(t.rows[9][4]), "date:2009-02-14 14:30:00");
-    EXPECT_EQ(describe_row(t.rows[20]),
+    EXPECT_EQ(describe(t, 9, 4), "date:2009-02-14 14:30:00");
+    EXPECT_EQ(describe_row(t, 20),
               (strings{"number:21", "text:高二:3班", "text:刘诗涵", "text:女", "date:2008-02-29"}));
-    EXPECT_EQ(describe(t.rows[18][4]), "text:1899-12-29 06:00");
-    EXPECT_EQ(describe_row(t.rows[28]),
+    EXPECT_EQ(describe(t, 18, 4), "text:1899-12-29 06:00");
+    EXPECT_EQ(describe_row(t, 28),
               (strings{"number:29", "text:高二:3班", "text:陈晨", "text:女", "null"}));
-    EXPECT_EQ(describe(t.rows[29][0]), "number:5");
-    EXPECT_EQ(describe(t.rows[29][2]), "text:刘强");
+    EXPECT_EQ(describe(t, 29, 0), "number:5");
+    EXPECT_EQ(describe(t, 29, 2), "text:刘强");
     // An empty sheet is a table without fields.
     EXPECT_TRUE(tables[1].field_names.empty());
     EXPECT_TRUE(tables[1].rows.empty());
@@ -72,31 +72,32 @@ TEST(XlsReader, NamesFieldsAsTheExcelDriverDoes) {
     REQUIRE_FIXTURE("fields-edge.xls");
     const auto tables = read_file(fixture_path("fields-edge.xls"));
     ASSERT_EQ(sheet_names(tables), (strings{"空白表头", "二十七列", "空格表头"}));
-    EXPECT_EQ(tables[0].field_names, (strings{"姓名", "班级", "F3", "序号"}));
+    // A blank header cell gives an empty name; the query side names it "F3".
+    EXPECT_EQ(tables[0].field_names, (strings{"姓名", "班级", "", "序号"}));
     ASSERT_EQ(tables[0].rows.size(), 3u);
-    EXPECT_EQ(describe(tables[0].rows[1][2]), "text:无表头列的值");
-    EXPECT_EQ(describe(tables[0].rows[0][2]), "null");
+    EXPECT_EQ(describe(tables[0], 1, 2), "text:无表头列的值");
+    EXPECT_EQ(describe(tables[0], 0, 2), "null");
 
     const table_data& wide = tables[1];
     ASSERT_EQ(wide.field_names.size(), 27u);
     EXPECT_EQ(wide.field_names[1], " 学号 ");  // kept as typed; trimming is not ours to do
     EXPECT_EQ(wide.field_names[26], "第27列AA");
     ASSERT_EQ(wide.rows.size(), 3u);
-    EXPECT_EQ(describe(wide.rows[2][26]), "text:AA4");
-    EXPECT_EQ(describe(wide.rows[0][4]), "date:2008-01-11");
+    EXPECT_EQ(describe(wide, 2, 26), "text:AA4");
+    EXPECT_EQ(describe(wide, 0, 4), "date:2008-01-11");
 
     EXPECT_EQ(tables[2].field_names, (strings{"姓名", "   ", "序号"}));
-    EXPECT_EQ(describe_row(tables[2].rows[1]), (strings{"text:单雨萱", "null", "number:8"}));
+    EXPECT_EQ(describe_row(tables[2], 1), (strings{"text:单雨萱", "null", "number:8"}));
 }
 
 TEST(XlsReader, PadsRaggedRowsWithNulls) {
     REQUIRE_FIXTURE("ragged.xls");
     const auto tables = read_file(fixture_path("ragged.xls"));
     ASSERT_EQ(sheet_names(tables), (strings{"Sheet1", "Sheet2", "Sheet3"}));
-    EXPECT_EQ(tables[0].field_names, (strings{"a", "b", "c", "F4"}));
+    EXPECT_EQ(tables[0].field_names, (strings{"a", "b", "c", ""}));
     ASSERT_EQ(tables[0].rows.size(), 4u);
-    EXPECT_EQ(describe_row(tables[0].rows[1]), (strings{"text:f", "null", "null", "null"}));
-    EXPECT_EQ(describe_row(tables[0].rows[3]), (strings{"text:k", "null", "null", "text:l"}));
+    EXPECT_EQ(describe_row(tables[0], 1), (strings{"text:f", "null", "null", "null"}));
+    EXPECT_EQ(describe_row(tables[0], 3), (strings{"text:k", "null", "null", "text:l"}));
 }
 
 TEST(XlsReader, KeepsFormulaResults) {
@@ -104,16 +105,16 @@ TEST(XlsReader, KeepsFormulaResults) {
     const auto tables = read_file(fixture_path("namesdemo.xls"));
     ASSERT_EQ(sheet_names(tables), (strings{"Sheet1", "Sheet2", "Sheet3", "Seamus O'Reilly"}));
     // Sheet1 has nothing but one value in A12: the header row is empty.
-    EXPECT_EQ(tables[0].field_names, (strings{"F1"}));
+    EXPECT_EQ(tables[0].field_names, (strings{""}));
     EXPECT_EQ(column_a({tables[0]}).back(), "number:42");
     const table_data& s3 = tables[2];
     ASSERT_EQ(s3.rows.size(), 26u);
-    EXPECT_EQ(describe(s3.rows[2][12]), "number:4321");  // formula results
-    EXPECT_EQ(describe(s3.rows[2][13]), "number:9876");
-    EXPECT_EQ(describe(s3.rows[15][0]), "bool:True");
-    EXPECT_EQ(describe(s3.rows[22][0]), "text:");
-    EXPECT_EQ(describe(s3.rows[23][0]), "text:αβγδε");
-    EXPECT_EQ(describe(s3.rows[24][0]), "date:2006-12-07");
+    EXPECT_EQ(describe(s3, 2, 12), "number:4321");  // formula results
+    EXPECT_EQ(describe(s3, 2, 13), "number:9876");
+    EXPECT_EQ(describe(s3, 15, 0), "bool:True");
+    EXPECT_EQ(describe(s3, 22, 0), "text:");
+    EXPECT_EQ(describe(s3, 23, 0), "text:αβγδε");
+    EXPECT_EQ(describe(s3, 24, 0), "date:2006-12-07");
     EXPECT_EQ(tables[3].field_names, (strings{"42"}));  // a number as a field name
     EXPECT_TRUE(tables[3].rows.empty());
 }
@@ -133,7 +134,7 @@ TEST(XlsReader, ReadsTheBigRoster) {
         ASSERT_EQ(row[2].kind, field_value::type::text);
         ASSERT_EQ(row[4].kind, field_value::type::date_time) << i;
     }
-    EXPECT_EQ(describe_row(t.rows[0]),
+    EXPECT_EQ(describe_row(t, 0),
               (strings{"number:1", "text:初一(8)班", "text:朱天轩", "text:女", "date:2012-02-07"}));
 }
 
@@ -143,28 +144,26 @@ TEST(XlsReader, TellsDatesByTheirNumberFormat) {
     const auto tables = read_file(generated_path("formats.xls"));
     ASSERT_EQ(tables.size(), 1u);
     // Column A holds the format code, column C what the value under that format must be.
-    for (const auto& row : tables[0].rows) {
-        const std::string expected = field_value_text(row[2]);
-        if (expected == "date") {
-            EXPECT_EQ(row[1].kind, field_value::type::date_time) << row[0].text;
-        } else if (expected == "number") {
-            EXPECT_EQ(row[1].kind, field_value::type::number) << row[0].text;
-        }
+    for (size_t row = 0; row < tables[0].rows.size(); ++row) {
+        const std::string expected = field_value_text(cell_of(tables[0], row, 2));
+        if (expected != "date" && expected != "number") continue;
+        EXPECT_EQ(describe(tables[0], row, 1).substr(0, expected.size()), expected)
+            << describe(tables[0], row, 0);
     }
-    EXPECT_EQ(describe(tables[0].rows[2][1]), "date:2008-02-29");  // yyyy"年"m"月"d"日"
-    EXPECT_EQ(describe(tables[0].rows[7][1]), "date:18:00:00");
-    EXPECT_EQ(describe(tables[0].rows[20][1]), "date:1900-03-01");
-    EXPECT_EQ(describe(tables[0].rows[23][1]), "bool:True");
-    EXPECT_EQ(describe(tables[0].rows[24][1]), "bool:False");
+    EXPECT_EQ(describe(tables[0], 2, 1), "date:2008-02-29");  // yyyy"年"m"月"d"日"
+    EXPECT_EQ(describe(tables[0], 7, 1), "date:18:00:00");
+    EXPECT_EQ(describe(tables[0], 20, 1), "date:1900-03-01");
+    EXPECT_EQ(describe(tables[0], 23, 1), "bool:True");
+    EXPECT_EQ(describe(tables[0], 24, 1), "bool:False");
 }
 
 TEST(XlsReader, ReadsThe1904DateSystem) {
     const auto tables = read_file(generated_path("dates-1904.xls"));
     ASSERT_EQ(tables.size(), 1u);
     strings dates, numbers;
-    for (const auto& row : tables[0].rows) {
-        dates.push_back(describe(row[0]));
-        numbers.push_back(describe(row[1]));
+    for (size_t row = 0; row < tables[0].rows.size(); ++row) {
+        dates.push_back(describe(tables[0], row, 0));
+        numbers.push_back(describe(tables[0], row, 1));
     }
     // Serial 0 is 1904-01-01 but, like every value below 1, reads as a time of day (midnight).
     EXPECT_EQ(dates, (strings{"date:1899-12-30", "date:1904-01-02", "date:2008-01-15",
@@ -176,18 +175,18 @@ TEST(XlsReader, ReadsThe1904DateSystem) {
 TEST(XlsReader, ReadsSharedStringsSpreadOverContinueRecords) {
     const auto tables = read_file(generated_path("long-strings.xls"));
     ASSERT_EQ(tables.size(), 1u);
-    const auto& rows = tables[0].rows;
-    ASSERT_EQ(rows.size(), 402u);
-    EXPECT_EQ(describe(rows[3][1]), "text:Zeile 3: Grüße aus Köln, naïve café xxx");
-    EXPECT_EQ(describe(rows[4][1]), "text:第4行：欧阳明轩、曾子涵、单雨萱同学学学学学");
-    EXPECT_EQ(describe(rows[398][1]), "text:row 398 plain ascii " + std::string(398 % 41, 'y'));
+    const table_data& table = tables[0];
+    ASSERT_EQ(table.rows.size(), 402u);
+    EXPECT_EQ(describe(table, 3, 1), "text:Zeile 3: Grüße aus Köln, naïve café xxx");
+    EXPECT_EQ(describe(table, 4, 1), "text:第4行：欧阳明轩、曾子涵、单雨萱同学学学学学");
+    EXPECT_EQ(describe(table, 398, 1), "text:row 398 plain ascii " + std::string(398 % 41, 'y'));
     std::string long_cjk, long_latin;
     for (int k = 0; k < 10000; ++k) {
         long_cjk += "字" + std::to_string(k % 10);
         long_latin += "é" + std::to_string(k % 10);
     }
-    EXPECT_EQ(field_value_text(rows[400][1]), long_cjk);
-    EXPECT_EQ(field_value_text(rows[401][1]), long_latin);
+    EXPECT_EQ(field_value_text(cell_of(table, 400, 1)), long_cjk);
+    EXPECT_EQ(field_value_text(cell_of(table, 401, 1)), long_latin);
 }
 
 // ---- Byte-exact workbooks --------------------------------------------------------------------
@@ -258,6 +257,48 @@ TEST(XlsReader, ReadsEveryKindOfCell) {
     }
 }
 
+TEST(XlsReader, HoldsOnlyTheCellsOfASparseSheet) {
+    // Four cells in the corners of the whole sheet, as xlwt writes them (make_workbooks.py).
+    const auto tables = read_file(generated_path("sparse-corners.xls"));
+    ASSERT_EQ(sheet_names(tables), strings{"四角"});
+    const table_data& t = tables[0];
+    ASSERT_EQ(t.field_names.size(), 256u);
+    EXPECT_EQ(t.field_names[0], "A1");
+    EXPECT_EQ(t.field_names[1], "");
+    EXPECT_EQ(t.field_names[255], "IV1");
+    ASSERT_EQ(t.rows.size(), 65535u);
+    EXPECT_EQ(describe(t, 65534, 0), "number:1");
+    EXPECT_EQ(describe(t, 65534, 255), "number:2");
+    EXPECT_EQ(describe(t, 65534, 254), "null");
+    EXPECT_EQ(describe_row(t, 30000), strings(256, "null"));
+    size_t held = 0;
+    for (const auto& row : t.rows) held += row.capacity();
+    EXPECT_EQ(held, 256u);  // the last row's; the empty rows hold nothing
+
+    // Blank cells far out only widen and lengthen the sheet; a value far out holds its row.
+    const std::string sheet = label_cell(0, 0, "h") + blank_cell(0, 255) +
+                              mulblank_cell(40000, 10, 200) + number_cell(65535, 3, 0, 7);
+    const auto built = read_bytes(one_sheet(sheet));
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].field_names.size(), 256u);
+    ASSERT_EQ(built[0].rows.size(), 65535u);
+    EXPECT_TRUE(built[0].rows[39999].empty());
+    EXPECT_EQ(describe(built[0], 65534, 3), "number:7");
+}
+
+TEST(XlsReader, ReadsFormulaResultsUnderEveryFormulaRecordNumber) {
+    for (const uint16_t type : {0x0006, 0x0206, 0x0406}) {
+        const std::string sheet = label_cell(0, 0, "值") +
+                                  formula_cell(1, 0, 0, formula_number(4321), type) +
+                                  formula_cell(2, 0, 0, formula_tagged(0), type) +
+                                  record(0x0207, biff8_string("公式文本")) +
+                                  formula_cell(3, 0, 0, formula_tagged(1, 1), type);
+        EXPECT_EQ(column_a(read_bytes(one_sheet(sheet))),
+                  (strings{"number:4321", "text:公式文本", "bool:True"}))
+            << type;
+    }
+}
+
 TEST(XlsReader, ReadsRunsOfCells) {
     const std::string globals = xf_record(0) + xf_record(14);
     const std::string sheet =
@@ -266,12 +307,11 @@ TEST(XlsReader, ReadsRunsOfCells) {
         mulblank_cell(2, 1, 3) + number_cell(2, 4, 0, 9);
     const auto tables = read_bytes(one_sheet(sheet, globals));
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables[0].field_names, (strings{"a", "F2", "F3", "F4", "e"}));
+    EXPECT_EQ(tables[0].field_names, (strings{"a", "", "", "", "e"}));
     ASSERT_EQ(tables[0].rows.size(), 2u);
-    EXPECT_EQ(describe_row(tables[0].rows[0]),
+    EXPECT_EQ(describe_row(tables[0], 0),
               (strings{"number:1", "date:2009-03-12", "number:2.5", "null", "null"}));
-    EXPECT_EQ(describe_row(tables[0].rows[1]),
-              (strings{"null", "null", "null", "null", "number:9"}));
+    EXPECT_EQ(describe_row(tables[0], 1), (strings{"null", "null", "null", "null", "number:9"}));
 }
 
 TEST(XlsReader, TakesTheExtentFromTheCellsNotFromDimensions) {
@@ -298,7 +338,7 @@ TEST(XlsReader, TakesTheExtentFromTheCellsNotFromDimensions) {
         ASSERT_EQ(tables.size(), 1u) << i;
         EXPECT_EQ(tables[0].field_names.size(), cases[i].fields) << i;
         EXPECT_EQ(tables[0].rows.size(), cases[i].rows) << i;
-        for (const auto& row : tables[0].rows) EXPECT_EQ(row.size(), cases[i].fields) << i;
+        for (const auto& row : tables[0].rows) EXPECT_LE(row.size(), cases[i].fields) << i;
     }
 }
 
@@ -310,8 +350,7 @@ TEST(XlsReader, NamesHeaderCellsByTheirText) {
                               formula_cell(0, 6, 0, formula_tagged(3)) + label_cell(0, 7, "名");
     const auto tables = read_bytes(one_sheet(sheet, globals));
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables[0].field_names,
-              (strings{"2.5", "2009-03-12", "True", "F4", "F5", "F6", "F7", "名"}));
+    EXPECT_EQ(tables[0].field_names, (strings{"2.5", "2009-03-12", "True", "", "", "", "", "名"}));
 }
 
 TEST(XlsReader, ReadsWorksheetsOnlyInWorkbookOrder) {
@@ -427,8 +466,8 @@ TEST(XlsReader, ReadsExcel5WorkbooksInTheirCodePage) {
     ASSERT_EQ(sheet_names(tables), strings{"学生"});
     EXPECT_EQ(tables[0].field_names, (strings{"张伟", "Date"}));
     ASSERT_EQ(tables[0].rows.size(), 2u);
-    EXPECT_EQ(describe_row(tables[0].rows[0]), (strings{"text:学生", "date:2008-02-29"}));
-    EXPECT_EQ(describe_row(tables[0].rows[1]), (strings{"text:张伟", "number:7"}));
+    EXPECT_EQ(describe_row(tables[0], 0), (strings{"text:学生", "date:2008-02-29"}));
+    EXPECT_EQ(describe_row(tables[0], 1), (strings{"text:张伟", "number:7"}));
 }
 
 TEST(XlsReader, FindsTheWorkbookInAnyCompoundFileLayout) {

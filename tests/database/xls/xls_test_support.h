@@ -31,9 +31,22 @@ inline std::string describe(const field_value& value) {
     return "?";
 }
 
-inline std::vector<std::string> describe_row(const std::vector<field_value>& row) {
+// A cell of a table as the reader gives it: a row lacks the null cells at its end.
+inline const field_value& cell_of(const table_data& table, size_t row, size_t column) {
+    static const field_value null;
+    if (row >= table.rows.size() || column >= table.rows[row].size()) return null;
+    return table.rows[row][column];
+}
+
+inline std::string describe(const table_data& table, size_t row, size_t column) {
+    return describe(cell_of(table, row, column));
+}
+
+// Every field of a row, the missing ones at its end as null.
+inline std::vector<std::string> describe_row(const table_data& table, size_t row) {
     std::vector<std::string> out;
-    for (const auto& value : row) out.push_back(describe(value));
+    for (size_t column = 0; column < table.field_names.size(); ++column)
+        out.push_back(describe(table, row, column));
     return out;
 }
 
