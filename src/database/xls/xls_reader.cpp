@@ -1,8 +1,6 @@
 #include "database/xls/xls_reader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
