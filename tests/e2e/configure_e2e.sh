@@ -2,7 +2,7 @@
 # The search window's configure button on a real X server: it runs the settings program from the
 # program folder and waits; after it the operator reloads (the creation runs again: the capture
 # control is deployed afresh) or declines, which ends the program with exit code 0.
-# usage: configure_e2e.sh PROGRAM_DIR   (run under xvfb-run)
+# usage: configure_e2e.sh PROGRAM_DIR   (run under tests/support/on_xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 program_dir=$1

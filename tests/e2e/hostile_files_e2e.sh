@@ -4,7 +4,7 @@
 # settings program lists its fields but never offers that one, "确定" saves what was chosen, and
 # the empty password still does not log in. Then a FIFO in the configuration's place: neither
 # the settings program, nor --set-login, nor the login click waits on it.
-# usage: hostile_files_e2e.sh PROGRAM_DIR WRITE_HOSTILE_WORKBOOK   (run under xvfb-run)
+# usage: hostile_files_e2e.sh PROGRAM_DIR WRITE_HOSTILE_WORKBOOK   (run under tests/support/on_xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 program_dir=$1

@@ -3,7 +3,7 @@
 # writes the default configuration, Enter in the password box opens the search window and ends
 # the login window, and the search box takes no query from that Enter; cancel ends the program with exit code 0; so does a missing database, after
 # its message.
-# usage: login_e2e.sh PROGRAM_DIR   (run under xvfb-run)
+# usage: login_e2e.sh PROGRAM_DIR   (run under tests/support/on_xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 program_dir=$1
