@@ -3,7 +3,7 @@
 # log in, query "*", drag the frame over the live video and release (the grab), store; the JPEG
 # lies under the record's name with the photo's pixel size and 300 dpi. Once on the sample
 # workbook, once on an Access roster with the photo named after the student's Chinese name.
-# usage: capture_e2e.sh PROGRAM_DIR FIXTURES_DIR   (run under xvfb-run)
+# usage: capture_e2e.sh PROGRAM_DIR FIXTURES_DIR   (run on an X server of its own)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 program_dir=$1
@@ -55,8 +55,7 @@ take_and_store() {
     focus_window "$login"
     xdotool key --window "$login" Tab Return
     if [ "${asks_password:-}" = yes ]; then
-        wait_for_window "有密码吗？" >/dev/null
-        sleep 0.3
+        focus_window "$(wait_for_window "有密码吗？")"
         xdotool key Return
     fi
     search=$(wait_for_window "Corvane9.41Trevant版-V版")
@@ -69,8 +68,7 @@ take_and_store() {
     drag_frame_and_release "$capture"
     sleep 0.5
     click_store "$capture"
-    for _ in $(seq 50); do [ -f "$2" ] && break; sleep 0.1; done
-    [ -f "$2" ] || { echo "no photo at $2" >&2; ls -R "$work/photo" >&2; exit 1; }
+    wait_for_file "$2" || { ls -R "$work/photo" >&2; exit 1; }
     photo_checks "$2" 300 400
     kill "$program"
     wait "$program" || true

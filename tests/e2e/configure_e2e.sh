@@ -2,7 +2,7 @@
 # The search window's configure button on a real X server: it runs the settings program from the
 # program folder and waits; after it the operator reloads (the creation runs again: the capture
 # control is deployed afresh) or declines, which ends the program with exit code 0.
-# usage: configure_e2e.sh PROGRAM_DIR   (run under xvfb-run)
+# usage: configure_e2e.sh PROGRAM_DIR   (run under tests/support/on_xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 program_dir=$1
@@ -12,9 +12,14 @@ cp "$program_dir/capture_v" "$program_dir/设置" "$program_dir/例子.xls" "$wo
 export TMPDIR=$work XDG_CONFIG_HOME=$work/config
 
 # Without a window manager the windows sit at their own positions: the search window's client
-# area at (50, 50), the settings window's too.
-click_configure() { xdotool mousemove 440 356 click 1; }
+# area at (50, 50), the settings window's too. A repeated click must not land on the window the
+# first one opened: each clicks only while its window is the one at that place.
+click_configure() {
+    [ -z "$(shown_window "tavrosin.ini设置程序")" ] || return 0
+    xdotool mousemove 440 356 click 1
+}
 click_settings_cancel() {
+    [ -n "$(shown_window "tavrosin.ini设置程序")" ] || return 0
     xdotool mousemove 183 63 click 1   # the second tab
     sleep 0.5
     xdotool mousemove 502 551 click 1  # 取消
@@ -23,7 +28,7 @@ click_settings_cancel() {
 "$work/capture_v" &
 program=$!
 login=$(wait_for_window "请输入帐号及密码!")
-xdotool windowfocus --sync "$login"
+focus_window "$login"
 xdotool key --window "$login" Tab Return
 wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
 [ -f "$work/mereth.txt" ] || { echo "the capture control was not deployed" >&2; exit 1; }
@@ -34,18 +39,21 @@ wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
 until_window "tavrosin.ini设置程序" click_configure
 rm "$work/mereth.txt"
 until_window "友情提醒：" click_settings_cancel
-sleep 0.3
+question=$(wait_for_window "友情提醒：")
+focus_window "$question"
 xdotool key Return   # 是
 wait_gone "友情提醒："
-[ -f "$work/mereth.txt" ] || { echo "no reload: the capture control was not deployed again" >&2; exit 1; }
+wait_for_file "$work/mereth.txt" ||
+    { echo "no reload: the capture control was not deployed again" >&2; exit 1; }
 wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
 
 # Configure, then decline: the program ends.
 until_window "tavrosin.ini设置程序" click_configure
 until_window "友情提醒：" click_settings_cancel
-sleep 0.3
+question=$(wait_for_window "友情提醒：")
+focus_window "$question"
 xdotool key Escape   # 否
 code=0
-wait "$program" || code=$?
+wait_ended "$program" || code=$?
 [ "$code" -eq 0 ] || { echo "exit code $code after declining the reload" >&2; exit 1; }
 echo "configure end-to-end: passed"

@@ -4,7 +4,7 @@
 # settings program lists its fields but never offers that one, "确定" saves what was chosen, and
 # the empty password still does not log in. Then a FIFO in the configuration's place: neither
 # the settings program, nor --set-login, nor the login click waits on it.
-# usage: hostile_files_e2e.sh PROGRAM_DIR WRITE_HOSTILE_WORKBOOK   (run under xvfb-run)
+# usage: hostile_files_e2e.sh PROGRAM_DIR WRITE_HOSTILE_WORKBOOK   (run under tests/support/on_xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 program_dir=$1
@@ -34,8 +34,7 @@ sleep 0.2
 xdotool key Down                   # its first item
 sleep 0.2
 xdotool mousemove 401 552 click 1  # 确定
-for _ in $(seq 50); do kill -0 "$settings" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$settings" 2>/dev/null; then echo "the settings window stayed after 确定" >&2; exit 1; fi
+wait_ended "$settings" || { echo "the settings program did not end after 确定" >&2; exit 1; }
 ini_text | grep -q $'^display1=班级\r$' || { echo "display1 is not 班级:" >&2; ini_text >&2; exit 1; }
 sections=$(ini_text | grep -c '^\[capture_login\]') || true
 [ "$sections" -eq 1 ] || { echo "$sections login sections after 确定" >&2; exit 1; }
@@ -46,8 +45,8 @@ program=$!
 login=$(wait_for_window "请输入帐号及密码!")
 focus_window "$login"
 xdotool key --window "$login" Tab Return
-wait_for_window "错误" >/dev/null
-sleep 0.3
+message=$(wait_for_window "错误")
+focus_window "$message"
 xdotool key Return
 wait_gone "错误"
 focus_window "$login"

@@ -3,7 +3,7 @@
 # writes the default configuration, Enter in the password box opens the search window and ends
 # the login window, and the search box takes no query from that Enter; cancel ends the program with exit code 0; so does a missing database, after
 # its message.
-# usage: login_e2e.sh PROGRAM_DIR   (run under xvfb-run)
+# usage: login_e2e.sh PROGRAM_DIR   (run under tests/support/on_xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 program_dir=$1
@@ -17,9 +17,9 @@ export CAPTURE_TEST_CAMERAS=1  # the capture window opens on a test pattern, not
 "$work/capture_v" &
 program=$!
 login=$(wait_for_window "请输入帐号及密码!")
-xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
-for _ in $(seq 50); do [ -f "$work/tavrosin.ini" ] && break; sleep 0.1; done
-[ -f "$work/tavrosin.ini" ] || { echo "the default configuration was not written" >&2; exit 1; }
+focus_window "$login"
+wait_for_file "$work/tavrosin.ini" ||
+    { echo "the default configuration was not written" >&2; exit 1; }
 xdotool key --window "$login" Tab Return   # from the account box to the password box, then Enter
 wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
 sleep 0.3
@@ -35,7 +35,7 @@ wait "$program" || true
 "$work/capture_v" &
 program=$!
 login=$(wait_for_window "请输入帐号及密码!")
-xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+focus_window "$login"
 xdotool key --window "$login" Tab
 xdotool keydown Return
 search=$(wait_for_window "Corvane9.41Trevant版-V版")
@@ -46,7 +46,7 @@ if xdotool search --onlyvisible --name "^9.41Trevant版-V版－－符合记录�
     echo "the Enter that logged in opened the capture window" >&2
     exit 1
 fi
-xdotool windowactivate --sync "$search" 2>/dev/null || xdotool windowfocus --sync "$search"
+focus_window "$search"
 xdotool key Return
 wait_for_window "9.41Trevant版-V版－－符合记录的条件有：30个。" >/dev/null
 kill "$program"
@@ -56,22 +56,22 @@ wait "$program" || true
 "$work/capture_v" &
 program=$!
 login=$(wait_for_window "请输入帐号及密码!")
-xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+focus_window "$login"
 xdotool key --window "$login" Tab Tab Tab space   # account, password, 登陆, 取消
 code=0
-wait "$program" || code=$?
+wait_ended "$program" || code=$?
 [ "$code" -eq 0 ] || { echo "exit code $code after cancel" >&2; exit 1; }
 # A configuration whose database is gone: the message, then the end with exit code 0.
 sed -i 's/^dbname=.*/dbname=gone.xls\r/' "$work/tavrosin.ini"
 "$work/capture_v" &
 program=$!
 login=$(wait_for_window "请输入帐号及密码!")
-xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+focus_window "$login"
 xdotool key --window "$login" Tab Return
-wait_for_window "严重错误！" >/dev/null
-sleep 0.3
-xdotool key Return   # the message box has the focus
+message=$(wait_for_window "严重错误！")
+focus_window "$message"
+xdotool key Return
 code=0
-wait "$program" || code=$?
+wait_ended "$program" || code=$?
 [ "$code" -eq 0 ] || { echo "exit code $code after the missing database" >&2; exit 1; }
 echo "login end-to-end: passed"

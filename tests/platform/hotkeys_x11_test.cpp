@@ -19,6 +19,9 @@
 
 namespace {
 
+// Long enough for a sanitized build on a busy machine; a wait that succeeds returns at once.
+constexpr int patience_ms = 30000;
+
 // Another X program: a window holding the keyboard focus, and key grabs of its own.
 class other_client {
   public:
@@ -90,7 +93,7 @@ struct hotkey_x11_test : ::testing::Test {
         ASSERT_TRUE(hotkeys->system_wide());
         receiver = new QLabel("receiver", &window);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, patience_ms));
         focused = std::make_unique<other_client>();
         // "z" closes every sequence of presses: once it arrives, every earlier press has.
         sentinel = add('z').id;
@@ -108,8 +111,8 @@ struct hotkey_x11_test : ::testing::Test {
         keys.prepend("key");
         keys.append("z");
         EXPECT_EQ(QProcess::execute("xdotool", keys), 0);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !pressed.empty() && pressed.back() == sentinel; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pressed.empty() && pressed.back() == sentinel; },
+                                    patience_ms))
             << "the sentinel key did not arrive";
         if (!pressed.empty()) pressed.pop_back();
         return pressed;
@@ -137,12 +140,12 @@ TEST_F(hotkey_x11_test, the_key_reaches_the_handler_while_a_window_of_ours_has_t
     auto* box = new QLineEdit(&window);
     box->show();
     focused->give_focus_to(static_cast<xcb_window_t>(window.winId()));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, patience_ms));
     box->setFocus();
     const hotkey_registration space = add(' ');
     ASSERT_NE(space.id, 0);
     EXPECT_EQ(press({"space", "x"}), ids{space.id});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == "x"; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == "x"; }, patience_ms))
         << "typed: " << box->text().toStdString();
 }
 
@@ -201,5 +204,5 @@ TEST_F(hotkey_x11_test, the_keys_are_released_with_the_facility) {
     ASSERT_NE(add(' ').id, 0);
     hotkeys.reset();
     QProcess::execute("xdotool", {"key", "space"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused->key_presses() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused->key_presses() > 0; }, patience_ms));
 }
