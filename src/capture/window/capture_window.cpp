@@ -52,6 +52,8 @@ void capture_window::connect_handlers() {
     connect(按钮_其它设置, &QPushButton::clicked, this,
             &capture_window::other_settings_button_clicked);
     connect(滑块条1, &QSlider::valueChanged, this, &capture_window::frame_slider_position_changed);
+    connect(按钮_字体设置, &QPushButton::clicked, this,
+            &capture_window::capture_photo_font_button_clicked);
     for (QObject* control : std::initializer_list<QObject*>{视频设备, 外形框_框选, 滑块条1})
         control->installEventFilter(this);
 

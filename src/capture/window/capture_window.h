@@ -106,6 +106,9 @@ class capture_window : public QDialog {
     // follows the mouse until the button is released.
     void video_control_mouse_down(QPoint global_position);
 
+    // Stamp font, store hot key, search box, sort and export.
+    void capture_photo_font_button_clicked();
+
   protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
