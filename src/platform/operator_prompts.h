@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-enum class prompt_buttons { ok, yes_no };
+enum class prompt_buttons { ok, yes_no, ok_cancel };
 enum class prompt_icon { none, information, warning, error, question };
 enum class prompt_answer { ok, yes, no, cancel };
 
