@@ -26,7 +26,8 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-class QTreeWidget;
+class QTreeView;
+class record_list_model;
 class selection_frame_widget;
 
 class capture_window : public QDialog {
@@ -71,7 +72,7 @@ class capture_window : public QDialog {
     QCheckBox* 选择框_是否排序;
     QComboBox* 组合框_排序类型;
     QPushButton* 按钮_导出列表;
-    QTreeWidget* list;
+    QTreeView* list;
     QGroupBox* 分组框_搜索;
     QLineEdit* 查询编辑框;
     QPushButton* 查询按钮;
@@ -106,8 +107,20 @@ class capture_window : public QDialog {
     // follows the mouse until the button is released.
     void video_control_mouse_down(QPoint global_position);
 
-    // Stamp font, store hot key, search box, sort and export.
-    void capture_photo_font_button_clicked();
+    // The record list.
+  public:
+    record_list_model* list_rows;  // the rows of `list`, in their present order
+
+  public slots:
+    void fill_record_list();
+    void show_selected_record();
+    void show_record_clear_mark();
+    void previous_record_button_clicked();
+    void next_record_button_clicked();
+
+  private:
+    void connect_record_and_photo_handlers();
+    void send_key_to_list(int key);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -136,6 +149,10 @@ class capture_window : public QDialog {
         QPoint frame_start;  // the frame's place then
     };
     std::optional<frame_drag> drag_;
+
+    // Stamp font, store hot key, search box, sort and export.
+  public slots:
+    void capture_photo_font_button_clicked();
 };
 
 // The search window's capture_window_opener: builds the window, opens it window-modal and lets
