@@ -3,15 +3,7 @@
 prompt_answer scripted_prompts::message(const std::string& title, const std::string& text,
                                         prompt_buttons buttons, prompt_icon) {
     log.push_back({false, title, text, buttons, false});
-    if (message_answers.empty()) switch (buttons) {
-            case prompt_buttons::ok:
-                return prompt_answer::ok;
-            case prompt_buttons::yes_no:
-                return prompt_answer::no;
-            case prompt_buttons::ok_cancel:
-                break;
-        }
-    return prompt_answer::cancel;
+    if (message_answers.empty()) return answer_when_dismissed(buttons);
     const prompt_answer answer = message_answers.front();
     message_answers.pop_front();
     return answer;
