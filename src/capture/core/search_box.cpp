@@ -34,11 +34,10 @@ int list_widget_suggestions::count() const { return list_->count(); }
 void list_widget_suggestions::set_shown(bool shown) { list_->setVisible(shown); }
 
 const std::string& checked_search_field(const QRadioButton* second, const QRadioButton* third,
-                                        const std::string& field_1, const std::string& field_2,
-                                        const std::string& field_3) {
-    if (second->isChecked()) return field_2;
-    if (third->isChecked()) return field_3;
-    return field_1;
+                                        const capture_state& state) {
+    if (second->isChecked()) return state.search_field_2;
+    if (third->isChecked()) return state.search_field_3;
+    return state.search_field_1;
 }
 
 search_box_controls::search_box_controls(QLineEdit* box, QListWidget* list,

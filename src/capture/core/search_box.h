@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "capture/core/capture_state.h"
 #include "capture/core/record_search.h"
 #include "platform/key_press_tracker.h"
 #include "platform/operator_focus.h"
@@ -35,10 +36,10 @@ class list_widget_suggestions final : public suggestion_list {
     QListWidget* list_;
 };
 
-// The configured search field of the checked radio button of three.
+// The configured search field of the checked one of three radio buttons: search_field_1 unless
+// the second or the third is checked.
 const std::string& checked_search_field(const QRadioButton* second, const QRadioButton* third,
-                                        const std::string& field_1, const std::string& field_2,
-                                        const std::string& field_3);
+                                        const capture_state& state);
 
 class search_box_controls {
   public:

@@ -250,8 +250,7 @@ void search_window::help_link_clicked() {
 }
 
 const std::string& search_window::checked_search_field() const {
-    return ::checked_search_field(单选框5, 单选框6, state_.search_field_1, state_.search_field_2,
-                                  state_.search_field_3);
+    return ::checked_search_field(单选框5, 单选框6, state_);
 }
 
 void search_window::search_box_got_focus() {
