@@ -152,6 +152,7 @@ bool capture_window::eventFilter(QObject* watched, QEvent* event) {
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                        type == QEvent::MouseButtonRelease;
     if (!mouse) return false;
+    if (canvas_mouse_event(watched, event)) return false;
     const auto* press = static_cast<QMouseEvent*>(event);
     const bool left = press->button() == Qt::LeftButton;
     if (watched == 视频设备) {

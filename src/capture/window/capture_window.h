@@ -17,6 +17,7 @@
 #include "capture/window/capture_device.h"
 #include "database/database_connection.h"
 #include "platform/hotkeys.h"
+#include "platform/sound_player.h"
 
 class QCheckBox;
 class QComboBox;
@@ -109,9 +110,10 @@ class capture_window : public QDialog {
     // follows the mouse until the button is released.
     void video_control_mouse_down(QPoint global_position);
 
-    // The record list.
+    // The record list, the grab and the store.
   public:
     record_list_model* list_rows;  // the rows of `list`, in their present order
+    sound_player sounds;           // the capture and store sounds
 
   public slots:
     void fill_record_list();
@@ -119,10 +121,23 @@ class capture_window : public QDialog {
     void show_record_clear_mark();
     void previous_record_button_clicked();
     void next_record_button_clicked();
+    void capture_button_clicked();
+    // Points in 画板1's coordinates.
+    void frozen_frame_mouse_up(QPoint at);
+    void frozen_frame_mouse_moved(QPoint at);
+    void capture_window_mouse_moved();
+    void store_photo_button_clicked();
+    void compression_combo_item_selected(int index);
 
   private:
     void connect_record_and_photo_handlers();
+    bool canvas_mouse_event(QObject* watched, QEvent* event);
     void send_key_to_list(int key);
+    void invert_band(QPoint corner);
+    void show_frozen_canvas();
+    void show_photo_canvas(const QString& drawn_text = {});
+    QImage frozen_canvas_;               // what 画板1 shows, the rubber band inverted into it
+    bool photo_canvas_picture_ = false;  // 画板2 shows photo_image as its picture
 
   protected:
     void changeEvent(QEvent* event) override;

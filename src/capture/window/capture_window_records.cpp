@@ -37,6 +37,16 @@ void capture_window::connect_record_and_photo_handlers() {
     connect(上一记录按钮, &QPushButton::clicked, this,
             &capture_window::previous_record_button_clicked);
     connect(下一记录按钮, &QPushButton::clicked, this, &capture_window::next_record_button_clicked);
+
+    connect(开始采像按钮, &QPushButton::clicked, this, &capture_window::capture_button_clicked);
+    画板1->setMouseTracking(true);
+    画板1->installEventFilter(this);
+    setMouseTracking(true);
+    installEventFilter(this);
+
+    connect(照片入库按钮, &QPushButton::clicked, this, &capture_window::store_photo_button_clicked);
+    connect(组合框_照片压缩, &QComboBox::activated, this,
+            &capture_window::compression_combo_item_selected);
 }
 
 void capture_window::fill_record_list() {
