@@ -25,7 +25,7 @@ cookie=$(mcookie)
 : >"$session/server_auth"
 : >"$session/client_auth"
 xauth -q -f "$session/server_auth" add :0 . "$cookie"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 -auth "$session/server_auth" \
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1600x1200x24 -auth "$session/server_auth" \
     3>"$session/display" >"$session/server_log" 2>&1 &
 server=$!
 display=

@@ -61,13 +61,14 @@ void capture_window::connect_handlers() {
     connect(&transparency_refresh_, &QTimer::timeout, this,
             [this] { 外形框_框选->set_transparent_colour(selection_frame_widget::black); });
     connect_record_and_photo_handlers();
+    connect_tool_handlers();
 }
 
 void capture_window::capture_window_created() {
     const QString store_key = 编辑框_热键->text();
     if (!store_key.isEmpty()) {
         照片入库按钮->setText(QStringLiteral("照片入库(") + store_key + QStringLiteral(")"));
-        // The store hot key is registered here once the program has system-wide hot keys.
+        register_store_hotkey();
     }
     if (store_key == QStringLiteral(" ")) 照片入库按钮->setText(QStringLiteral("照片入库(空格)"));
 
@@ -146,6 +147,7 @@ void capture_window::keyPressEvent(QKeyEvent* event) {
 }
 
 bool capture_window::eventFilter(QObject* watched, QEvent* event) {
+    if (tool_control_event(watched, event)) return true;
     const QEvent::Type type = event->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                        type == QEvent::MouseButtonRelease;

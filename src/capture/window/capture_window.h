@@ -13,9 +13,11 @@
 
 #include "capture/core/capture_state.h"
 #include "capture/core/edition.h"
+#include "capture/core/search_box.h"
 #include "capture/photo/capture_layout.h"
 #include "capture/window/capture_device.h"
 #include "database/database_connection.h"
+#include "platform/hotkeys.h"
 #include "platform/sound_player.h"
 
 class QCheckBox;
@@ -164,6 +166,44 @@ class capture_window : public QDialog {
         QPoint frame_start;  // the frame's place then
     };
     std::optional<frame_drag> drag_;
+
+    // Stamp font, store hot key, search box, sort and export.
+  public slots:
+    void capture_photo_font_button_clicked();
+
+    void register_store_hotkey();
+    void hotkey_box_text_changed();
+    void hotkey_box_mouse_up();
+    void store_hotkey_pressed(int id);
+    void capture_window_closing();
+
+    void capture_search_box_got_focus();
+    void capture_search_box_text_changed();
+    void capture_search_box_lost_focus();
+    void capture_search_box_key_up(int key);
+    void capture_suggestion_list_key_up(int key);
+    void capture_suggestion_list_mouse_up();
+    void capture_suggestion_list_lost_focus();
+    void capture_query_button_key_down(int key);
+    void capture_query_button_clicked();
+
+    void record_list_header_clicked(int column);
+    // ascending: non-zero for ascending; type: the item value of a sort type.
+    void sort_list_view_by_column(int column, int ascending, int type);
+    void export_button_clicked();
+
+  private:
+    void connect_tool_handlers();
+    // The events of the hot-key box, the search box and its list, and the query button.
+    bool tool_control_event(QObject* watched, QEvent* event);
+    // Registers a key of this window for receiver, pressing on_press; a key that another
+    // program holds is told to the operator, once an opening.
+    hotkey_registration register_window_hotkey(QObject* receiver, const QString& key,
+                                               void (capture_window::*on_press)(int));
+
+    std::unique_ptr<hotkey_facility> hotkeys_ = create_hotkey_facility();
+    std::unique_ptr<search_box_controls> search_box_;
+    bool told_key_held_ = false;
 };
 
 // The search window's capture_window_opener: builds the window, opens it window-modal and lets
