@@ -15,6 +15,7 @@ struct edition {
     const char* control_class_id;
     std::string_view (*stored_control)();  // the capture control file the edition carries
     const capture_window_geometry* capture_window_design;  // its capture window's form
+    const char* format_warning;  // after the format dialog, when the capture size is too small
 };
 
 extern const edition v_edition;
