@@ -4,11 +4,18 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/ini_file.h"
 
 // program folder / "tavrosin.ini"
 std::filesystem::path configuration_file_path();
+
+// Writes the entries key by key, in order, each into its section, every other line of the file
+// kept, and replaces the file once: a failure leaves it byte for byte as it was, and error then
+// says why in words for the operator, naming the key whose value the file cannot hold.
+bool write_configuration_entries(const std::filesystem::path& file,
+                                 const std::vector<ini_entry>& entries, std::string* error);
 
 // [display] display1 to display10 into a program's display_field_1 to display_field_10; a
 // missing key reads as "".

@@ -5,9 +5,13 @@
 #include <optional>
 #include <string>
 
-enum class prompt_buttons { ok, yes_no };
+enum class prompt_buttons { ok, yes_no, ok_cancel };
 enum class prompt_icon { none, information, warning, error, question };
 enum class prompt_answer { ok, yes, no, cancel };
+
+// What a message box answers when the operator does not choose: OK for an OK box, else No or
+// Cancel.
+prompt_answer answer_when_dismissed(prompt_buttons buttons);
 
 // A stamp font as the configuration keeps it; colour is a Windows colour value (red in the low
 // byte).

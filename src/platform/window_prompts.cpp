@@ -29,10 +29,12 @@ QMessageBox::Icon box_icon(prompt_icon icon) {
 
 prompt_answer window_prompts::message(const std::string& title, const std::string& text,
                                       prompt_buttons buttons, prompt_icon icon) {
-    QMessageBox box(
-        box_icon(icon), QString::fromStdString(title), QString::fromStdString(text),
-        buttons == prompt_buttons::ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No,
-        QApplication::activeWindow());
+    const QMessageBox::StandardButtons shown = buttons == prompt_buttons::ok ? QMessageBox::Ok
+                                               : buttons == prompt_buttons::yes_no
+                                                   ? QMessageBox::Yes | QMessageBox::No
+                                                   : QMessageBox::Ok | QMessageBox::Cancel;
+    QMessageBox box(box_icon(icon), QString::fromStdString(title), QString::fromStdString(text),
+                    shown, QApplication::activeWindow());
     switch (box.exec()) {
         case QMessageBox::Yes:
             return prompt_answer::yes;

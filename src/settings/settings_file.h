@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ini_file.h"
 #include "platform/text_number.h"
 #include "settings/settings_state.h"
 
@@ -44,9 +43,3 @@ std::vector<button_place> table_button_places(int count, int left, int top, int 
 
 // The caption of the field list label for the given fields.
 std::string field_list_caption(const std::vector<std::string>& field_names);
-
-// Writes the entries key by key, in order, each into its section, every other line of the file
-// kept, and replaces the file once: a failure leaves it byte for byte as it was, and error then
-// says why in words for the operator, naming the key whose value the file cannot hold.
-bool write_settings_entries(const std::filesystem::path& file,
-                            const std::vector<ini_entry>& entries, std::string* error);

@@ -21,6 +21,7 @@
 #include "platform/ini_file.h"
 #include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
+#include "platform/stamp_font_dialog.h"
 #include "settings/settings_file.h"
 
 std::string_view embedded_settings_picture_1();
@@ -346,19 +347,8 @@ void settings_window::restore_saved_choices() {
 }
 
 void settings_window::photo_font_button_clicked() {
-    const font_choice preset{state_.stamp_font_name, state_.stamp_font_size,
-                             text_number(state_.stamp_text_color)};
-    const font_choice font = prompts().choose_font(preset).value_or(preset);
-    state_.stamp_font_size = font.size;
-    state_.stamp_text_color = std::to_string(font.colour);
-    state_.stamp_font_name = font.name;
-    if (prompts().message("", "文本背景颜色是否用透明色？", prompt_buttons::yes_no,
-                          prompt_icon::question) == prompt_answer::yes) {
-        state_.stamp_back_color = "-16777216";
-        return;
-    }
-    const int32_t back = text_number(state_.stamp_back_color);
-    state_.stamp_back_color = std::to_string(prompts().choose_colour(back).value_or(back));
+    ask_stamp_font(state_.stamp_font_size, state_.stamp_font_name, state_.stamp_text_color,
+                   state_.stamp_back_color);
 }
 
 bool settings_window::write_settings(std::string* error) {
@@ -385,7 +375,7 @@ bool settings_window::write_settings(std::string* error) {
     entries.push_back({"photo", "照片字体颜色", state_.stamp_text_color});
     entries.push_back({"photo", "照片字体名称", state_.stamp_font_name});
     entries.push_back({"photo", "照片文本背景颜色", state_.stamp_back_color});
-    return write_settings_entries(configuration_file_path(), entries, error);
+    return write_configuration_entries(configuration_file_path(), entries, error);
 }
 
 void settings_window::ok_button_clicked() {

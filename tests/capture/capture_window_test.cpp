@@ -17,7 +17,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -164,8 +164,8 @@ class capture_window_test : public ::testing::Test {
 }  // namespace
 
 TEST_F(capture_window_test, form_start_states) {
+    state.record_filter = "where 序号 < 0";  // no record to show in the boxes
     open();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("开始采集！"));
     EXPECT_EQ(window->搜索按钮->text(), QStringLiteral("搜索视频设备"));
     EXPECT_EQ(window->标签70->text(), QStringLiteral("当前视频设备："));
     EXPECT_EQ(window->视频格式按钮->text(), QStringLiteral("设置视频格式"));
@@ -246,18 +246,17 @@ TEST_F(capture_window_test, creation_steps_on_the_sample_workbook) {
     EXPECT_TRUE(std::filesystem::is_directory(folder / "photo"));
     EXPECT_EQ(state.photo_folder, (folder / "photo").string());
 
-    ASSERT_EQ(window->list->columnCount(), 11);
+    ASSERT_EQ(window->list->model()->columnCount(), 11);
     EXPECT_EQ(state.list_column_counter, 11);
     for (int i = 0; i < 11; ++i) {
-        EXPECT_EQ(window->list->headerItem()->text(i), i < 10 ? captions[i] : QString());
+        EXPECT_EQ(window->list->model()->headerData(i, Qt::Horizontal),
+                  i < 10 ? captions[i] : QString());
         EXPECT_EQ(window->list->columnWidth(i), 105);
     }
 
-    int records = 0;
-    for (state.list_recordset.move_to_first_record(); !state.list_recordset.record_set_at_end();
-         state.list_recordset.move_to_next_record())
-        ++records;
-    EXPECT_EQ(records, 30);
+    EXPECT_EQ(window->list->model()->rowCount(), 30);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("9.41Trevant版-V版－－符合记录的条件有：30个。"));
 
     EXPECT_EQ(state.stamp_style.font.size, 11);  // the capture program's default
     EXPECT_EQ(state.stamp_style.font.name, "宋体");

@@ -42,13 +42,13 @@ search=$(wait_for_window "Corvane9.41Trevant版-V版")
 sleep 0.6
 xdotool keyup Return
 sleep 0.5
-if xdotool search --onlyvisible --name "^开始采集！\$" >/dev/null 2>&1; then
+if xdotool search --onlyvisible --name "^9.41Trevant版-V版－－符合记录的条件有：.*个。\$" >/dev/null 2>&1; then
     echo "the Enter that logged in opened the capture window" >&2
     exit 1
 fi
 xdotool windowactivate --sync "$search" 2>/dev/null || xdotool windowfocus --sync "$search"
 xdotool key Return
-wait_for_window "开始采集！" >/dev/null
+wait_for_window "9.41Trevant版-V版－－符合记录的条件有：30个。" >/dev/null
 kill "$program"
 wait "$program" || true
 

@@ -58,6 +58,15 @@ TEST(window_prompts, standard_buttons_speak_chinese) {
               "确定");
     EXPECT_EQ(answer, prompt_answer::ok);
 
+    EXPECT_EQ(buttons_of_box(QStringLiteral("取消"),
+                             [&] {
+                                 answer =
+                                     boxes.message("友情提醒！", "导出？",
+                                                   prompt_buttons::ok_cancel, prompt_icon::none);
+                             }),
+              "取消 确定");
+    EXPECT_EQ(answer, prompt_answer::cancel);
+
     std::optional<std::string> typed = "unchanged";
     EXPECT_EQ(buttons_of_box(QStringLiteral("取消"),
                              [&] { typed = boxes.input("有密码吗？", "密码", "", true); }),

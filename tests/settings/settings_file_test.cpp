@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "platform/configuration_file.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "support/child_process.h"
@@ -71,7 +72,7 @@ TEST(table_button_places, stand_five_a_row_and_twenty_five_pixels_apart) {
     EXPECT_TRUE(table_button_places(0, 8, 16, 120).empty());
 }
 
-TEST(write_settings_entries, a_read_only_folder_fails_and_leaves_the_file_whole) {
+TEST(write_configuration_entries, a_read_only_folder_fails_and_leaves_the_file_whole) {
     temporary_folder folder;
     const auto file = folder / "tavrosin.ini";
     const std::string old_content = "[photo]\r\nphoto_width=300\r\n";
@@ -80,14 +81,14 @@ TEST(write_settings_entries, a_read_only_folder_fails_and_leaves_the_file_whole)
     chmod(folder.path().c_str(), 0555);
     EXPECT_FALSE(as_unprivileged_user([&] {
         std::string error;
-        const bool written = write_settings_entries(
+        const bool written = write_configuration_entries(
             file, {{"database", "dbname", "a.xls"}, {"photo", "photo_width", "413"}}, &error);
         return written || error.find("tavrosin.ini无法写入") == std::string::npos;
     }));
     EXPECT_EQ(read_file_bytes(file), old_content);
 }
 
-TEST(write_settings_entries, a_value_the_file_cannot_hold_writes_nothing_and_names_its_key) {
+TEST(write_configuration_entries, a_value_the_file_cannot_hold_writes_nothing_and_names_its_key) {
     const struct {
         std::string value, message;
     } cases[] = {
@@ -105,7 +106,7 @@ TEST(write_settings_entries, a_value_the_file_cannot_hold_writes_nothing_and_nam
         write_file_bytes(file, old_content);
         std::string error;
         // The first entry could be written, the second not: neither is.
-        EXPECT_FALSE(write_settings_entries(
+        EXPECT_FALSE(write_configuration_entries(
             file, {{"photo", "photo_width", "413"}, {"photo", "photo_height", c.value}}, &error));
         EXPECT_EQ(error, c.message);
         EXPECT_EQ(read_file_bytes(file), old_content);

@@ -3,8 +3,7 @@
 prompt_answer scripted_prompts::message(const std::string& title, const std::string& text,
                                         prompt_buttons buttons, prompt_icon) {
     log.push_back({false, title, text, buttons, false});
-    if (message_answers.empty())
-        return buttons == prompt_buttons::ok ? prompt_answer::ok : prompt_answer::no;
+    if (message_answers.empty()) return answer_when_dismissed(buttons);
     const prompt_answer answer = message_answers.front();
     message_answers.pop_front();
     return answer;

@@ -17,7 +17,7 @@ class scripted_prompts final : public operator_prompts {
     };
 
     std::vector<asked> log;
-    std::deque<prompt_answer> message_answers;             // default: ok, or no for yes/no
+    std::deque<prompt_answer> message_answers;             // default: ok, no, or cancel
     std::deque<std::optional<std::string>> input_answers;  // default: dismissed
     std::vector<font_choice> font_presets;                 // each font dialog's preset
     std::deque<std::optional<font_choice>> font_answers;   // default: cancelled

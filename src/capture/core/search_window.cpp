@@ -3,13 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +17,7 @@
 #include "capture/core/configuration.h"
 #include "capture/core/control_deployment.h"
 #include "capture/core/record_search.h"
+#include "capture/core/search_box.h"
 #include "database/table_listing.h"
 #include "database/table_store.h"
 #include "platform/control_placement.h"
@@ -31,25 +30,6 @@
 namespace {
 
 QString text_of(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-// The Windows virtual-key code of a key the handlers name, else 0.
-int key_code(const QKeyEvent* key) {
-    switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Space:
-            return 32;
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Down:
-            return 40;
-        default:
-            return 0;
-    }
-}
 
 bool is_input_event(QEvent::Type type) {
     switch (type) {
@@ -66,19 +46,6 @@ bool is_input_event(QEvent::Type type) {
             return false;
     }
 }
-
-// The suggestion list as the shared rules see it.
-class list_widget_suggestions final : public suggestion_list {
-  public:
-    explicit list_widget_suggestions(QListWidget* list) : list_(list) {}
-    void clear() override { list_->clear(); }
-    void add(const std::string& value) override { list_->addItem(text_of(value)); }
-    int count() const override { return list_->count(); }
-    void set_shown(bool shown) override { list_->setVisible(shown); }
-
-  private:
-    QListWidget* list_;
-};
 
 // clang-format off
 constexpr const char* unopenable_workbook_message =
@@ -138,8 +105,14 @@ search_window::search_window(capture_state& state, const edition& edition,
     按钮1 = place(new QPushButton(QStringLiteral("查询"), this), "按钮1", 512, 86, 64, 24);
     列表框1->raise();  // it opens over the radio buttons
 
-    for (QObject* control : std::initializer_list<QObject*>{编辑框1, 列表框1, 列表框1->viewport(),
-                                                            单选框4, 单选框5, 单选框6, 按钮1})
+    search_box_ = std::make_unique<search_box_controls>(
+        编辑框1, 列表框1, 按钮1, this,
+        search_box_controls::handlers{
+            [this] { search_box_got_focus(); }, [this] { search_box_lost_focus(); },
+            [this](int key) { search_box_key_up(key); },
+            [this](int key) { suggestion_list_key_up(key); },
+            [this] { suggestion_list_mouse_up(); }, [this] { suggestion_list_lost_focus(); }});
+    for (QObject* control : std::initializer_list<QObject*>{单选框4, 单选框5, 单选框6, 按钮1})
         control->installEventFilter(this);
     connect(选择列表框1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) table_list_item_selected();
@@ -277,9 +250,7 @@ void search_window::help_link_clicked() {
 }
 
 const std::string& search_window::checked_search_field() const {
-    if (单选框5->isChecked()) return state_.search_field_2;
-    if (单选框6->isChecked()) return state_.search_field_3;
-    return state_.search_field_1;
+    return ::checked_search_field(单选框5, 单选框6, state_);
 }
 
 void search_window::search_box_got_focus() {
@@ -292,9 +263,8 @@ void search_window::search_box_got_focus() {
 
 void search_window::search_box_text_changed() {
     if (!选择框1->isChecked()) return;
-    list_widget_suggestions list(列表框1);
-    update_suggestions(编辑框1->text().toStdString(), list, state_.suggest_recordset,
-                       选择框3->isChecked(), state_.last_suggest_text);
+    update_suggestions(编辑框1->text().toStdString(), search_box_->suggestions(),
+                       state_.suggest_recordset, 选择框3->isChecked(), state_.last_suggest_text);
 }
 
 void search_window::search_box_lost_focus() {
@@ -303,40 +273,17 @@ void search_window::search_box_lost_focus() {
 }
 
 void search_window::search_box_key_up(int key) {
-    // A hidden list takes no focus here (it would grab it when next shown), so an empty list
-    // keeps the focus in the box.
-    if (key == 40) {
-        const int current = 列表框1->currentRow();
-        if (current == 列表框1->count() - 1) return;  // the last item, or an empty list
-        列表框1->setCurrentRow(current + 1);
-        if (列表框1->isVisible()) 列表框1->setFocus();
-    } else if (key == 38) {
-        列表框1->setCurrentRow(列表框1->count() - 1);
-        if (列表框1->isVisible()) 列表框1->setFocus();
-    } else if (key == 13) {
+    if (key == 13)
         query_button_clicked();
-    }
+    else
+        search_box_->move_into_list(key);
 }
 
-void search_window::suggestion_list_key_up(int key) {
-    if (key == 32) {
-        if (QListWidgetItem* current = 列表框1->currentItem()) 编辑框1->setText(current->text());
-        按钮1->setFocus();
-    } else if (key == 8) {
-        编辑框1->setFocus();
-    }
-}
+void search_window::suggestion_list_key_up(int key) { search_box_->list_key_up(key); }
 
-void search_window::suggestion_list_mouse_up() {
-    if (QListWidgetItem* current = 列表框1->currentItem()) 编辑框1->setText(current->text());
-    列表框1->hide();
-    按钮1->setFocus();
-}
+void search_window::suggestion_list_mouse_up() { search_box_->pick_with_mouse(); }
 
-void search_window::suggestion_list_lost_focus() {
-    列表框1->clear();
-    列表框1->hide();
-}
+void search_window::suggestion_list_lost_focus() { search_box_->close_list(); }
 
 void search_window::initials_box_clicked() {
     if (选择框3->isChecked()) 选择框1->setChecked(true);
@@ -382,32 +329,11 @@ bool search_window::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         return widget && widget->window() == this && is_input_event(event->type());
     }
-    const QEvent::Type type = event->type();
+    if (search_box_->route(watched, event)) return false;
     // Only keys pressed here count: the Enter that logged in comes up in the search box.
-    const bool own_key = operator_keys_.pressed_here(watched, event);
-    if (watched == 编辑框1) {
-        if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
-            operator_focus_.moved(编辑框1, *static_cast<QFocusEvent*>(event))) {
-            if (type == QEvent::FocusIn) search_box_got_focus();
-            if (type == QEvent::FocusOut) search_box_lost_focus();
-        }
-        if (type == QEvent::KeyRelease && own_key)
-            search_box_key_up(key_code(static_cast<QKeyEvent*>(event)));
-        return false;
-    }
-    if (watched == 列表框1) {
-        if (type == QEvent::FocusOut) suggestion_list_lost_focus();
-        if (type == QEvent::KeyRelease && own_key)
-            suggestion_list_key_up(key_code(static_cast<QKeyEvent*>(event)));
-        return false;
-    }
-    if (watched == 列表框1->viewport()) {
-        if (type == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            suggestion_list_mouse_up();
-        return false;
-    }
-    if (type == QEvent::KeyPress && key_code(static_cast<QKeyEvent*>(event)) == 13) {
+    const bool own_key = search_box_->pressed_here(watched, event);
+    if (event->type() == QEvent::KeyPress &&
+        handler_key_code(static_cast<QKeyEvent*>(event)) == 13) {
         if (!own_key) return true;  // the repeats of an Enter held down elsewhere
         if (watched == 单选框4) field_radio_1_char_typed(13);
         if (watched == 单选框5) field_radio_2_char_typed(13);

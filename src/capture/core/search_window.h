@@ -9,8 +9,6 @@
 #include "capture/core/capture_window_opener.h"
 #include "capture/core/edition.h"
 #include "database/database_connection.h"
-#include "platform/key_press_tracker.h"
-#include "platform/operator_focus.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -19,6 +17,7 @@ class QListWidget;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class search_box_controls;
 class sound_player;
 
 class search_window : public QWidget {
@@ -87,8 +86,7 @@ class search_window : public QWidget {
     const edition& edition_;
     capture_window_opener open_capture_;
     std::unique_ptr<sound_player> music_;
-    key_press_tracker operator_keys_;
-    operator_focus operator_focus_;
+    std::unique_ptr<search_box_controls> search_box_;
     bool waiting_for_settings_ = false;
     bool program_ended_ = false;
 };

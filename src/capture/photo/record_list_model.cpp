@@ -26,6 +26,35 @@ const std::string& record_list_model::cell(int row, int column) const {
                                                            : empty;
 }
 
+std::vector<std::string> record_list_model::column_texts(int column) const {
+    std::vector<std::string> texts;
+    texts.reserve(rows_.size());
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        texts.push_back(cell(static_cast<int>(row), column));
+    return texts;
+}
+
+void record_list_model::reorder(const std::vector<std::size_t>& order) {
+    Q_ASSERT(order.size() == rows_.size());
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<record_list_row> reordered;
+    reordered.reserve(rows_.size());
+    std::vector<int> new_row(rows_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        reordered.push_back(std::move(rows_[order[i]]));
+        new_row[order[i]] = static_cast<int>(i);
+    }
+    rows_ = std::move(reordered);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.push_back(
+            this->index(new_row[static_cast<std::size_t>(index.row())], index.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 int record_list_model::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

@@ -3,6 +3,7 @@
 // asks for, so twenty thousand rows fill and scroll at once.
 
 #include <QAbstractTableModel>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ class record_list_model : public QAbstractTableModel {
     // Rows in their present order; a cell beyond a row's end reads as "".
     const std::vector<record_list_row>& rows() const { return rows_; }
     const std::string& cell(int row, int column) const;
+    // One column's texts, row by row in the present order.
+    std::vector<std::string> column_texts(int column) const;
+    // Puts the rows into the given order (order[i]: the present number of the row to stand at
+    // i, every row once); selection and current row follow their rows.
+    void reorder(const std::vector<std::size_t>& order);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -11,9 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTreeWidget>
-#include <filesystem>
+#include <QTreeView>
 
+#include "capture/photo/photo_path.h"
+#include "capture/photo/record_list_model.h"
 #include "capture/window/selection_frame_widget.h"
 #include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
@@ -59,13 +60,15 @@ void capture_window::connect_handlers() {
     transparency_refresh_.setInterval(300);
     connect(&transparency_refresh_, &QTimer::timeout, this,
             [this] { 外形框_框选->set_transparent_colour(selection_frame_widget::black); });
+    connect_record_and_photo_handlers();
+    connect_tool_handlers();
 }
 
 void capture_window::capture_window_created() {
     const QString store_key = 编辑框_热键->text();
     if (!store_key.isEmpty()) {
         照片入库按钮->setText(QStringLiteral("照片入库(") + store_key + QStringLiteral(")"));
-        // The store hot key is registered here once the program has system-wide hot keys.
+        register_store_hotkey();
     }
     if (store_key == QStringLiteral(" ")) 照片入库按钮->setText(QStringLiteral("照片入库(空格)"));
 
@@ -82,23 +85,13 @@ void capture_window::capture_window_created() {
         &state_.display_field_10};
     for (int i = 0; i < 10; ++i) 标签[i]->setText(text_of(*display_fields[i]));
 
-    const std::filesystem::path photo_folder = program_file("photo");
-    state_.photo_folder = photo_folder.string();
-    std::error_code error;
-    if (!std::filesystem::exists(photo_folder, error) &&
-        !std::filesystem::create_directory(photo_folder, error))
-        qCWarning(capture_window_log)
-            << "cannot create the photo folder" << QString::fromStdString(state_.photo_folder)
-            << QString::fromStdString(error.message());
+    state_.photo_folder = prepare_photo_folder(program_folder());
 
+    list_rows->set_columns(state_.list_columns);
     for (state_.list_column_counter = 0;
          state_.list_column_counter < static_cast<int32_t>(state_.list_columns.size());
-         ++state_.list_column_counter) {
-        const int column = state_.list_column_counter;
-        list->setColumnCount(column + 1);
-        list->headerItem()->setText(column, text_of(state_.list_columns[column]));
-        list->setColumnWidth(column, 105);
-    }
+         ++state_.list_column_counter)
+        list->setColumnWidth(state_.list_column_counter, 105);
 
     open_database(外部数据库1, state_.database_kind, state_.database_path,
                   state_.database_password);
@@ -107,7 +100,7 @@ void capture_window::capture_window_created() {
             << "cannot open the database" << QString::fromStdString(state_.database_path);
     state_.list_recordset = 外部数据库1.query_records("select * from " + state_.current_table +
                                                       " " + state_.record_filter);
-    // The record list is filled from list_recordset here once the list is built.
+    fill_record_list();
 
     state_.stamp_style.font.size = state_.stamp_font_size;
     state_.stamp_style.font.name = state_.stamp_font_name;
@@ -154,10 +147,12 @@ void capture_window::keyPressEvent(QKeyEvent* event) {
 }
 
 bool capture_window::eventFilter(QObject* watched, QEvent* event) {
+    if (tool_control_event(watched, event)) return true;
     const QEvent::Type type = event->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                        type == QEvent::MouseButtonRelease;
     if (!mouse) return false;
+    if (canvas_mouse_event(watched, event)) return false;
     const auto* press = static_cast<QMouseEvent*>(event);
     const bool left = press->button() == Qt::LeftButton;
     if (watched == 视频设备) {

@@ -16,6 +16,8 @@
 #include "capture/photo/capture_layout.h"
 #include "capture/window/capture_device.h"
 #include "database/database_connection.h"
+#include "platform/hotkeys.h"
+#include "platform/sound_player.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,7 +28,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-class QTreeWidget;
+class QTreeView;
+class record_list_model;
+class search_box_controls;
 class selection_frame_widget;
 
 class capture_window : public QDialog {
@@ -71,7 +75,7 @@ class capture_window : public QDialog {
     QCheckBox* 选择框_是否排序;
     QComboBox* 组合框_排序类型;
     QPushButton* 按钮_导出列表;
-    QTreeWidget* list;
+    QTreeView* list;
     QGroupBox* 分组框_搜索;
     QLineEdit* 查询编辑框;
     QPushButton* 查询按钮;
@@ -106,6 +110,35 @@ class capture_window : public QDialog {
     // follows the mouse until the button is released.
     void video_control_mouse_down(QPoint global_position);
 
+    // The record list, the grab and the store.
+  public:
+    record_list_model* list_rows;  // the rows of `list`, in their present order
+    sound_player sounds;           // the capture and store sounds
+
+  public slots:
+    void fill_record_list();
+    void show_selected_record();
+    void show_record_clear_mark();
+    void previous_record_button_clicked();
+    void next_record_button_clicked();
+    void capture_button_clicked();
+    // Points in 画板1's coordinates.
+    void frozen_frame_mouse_up(QPoint at);
+    void frozen_frame_mouse_moved(QPoint at);
+    void capture_window_mouse_moved();
+    void store_photo_button_clicked();
+    void compression_combo_item_selected(int index);
+
+  private:
+    void connect_record_and_photo_handlers();
+    bool canvas_mouse_event(QObject* watched, QEvent* event);
+    void send_key_to_list(int key);
+    void invert_band(QPoint corner);
+    void show_frozen_canvas();
+    void show_photo_canvas(const QString& drawn_text = {});
+    QImage frozen_canvas_;               // what 画板1 shows, the rubber band inverted into it
+    bool photo_canvas_picture_ = false;  // 画板2 shows photo_image as its picture
+
   protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -133,6 +166,44 @@ class capture_window : public QDialog {
         QPoint frame_start;  // the frame's place then
     };
     std::optional<frame_drag> drag_;
+
+    // Stamp font, store hot key, search box, sort and export.
+  public slots:
+    void capture_photo_font_button_clicked();
+
+    void register_store_hotkey();
+    void hotkey_box_text_changed();
+    void hotkey_box_mouse_up();
+    void store_hotkey_pressed(int id);
+    void capture_window_closing();
+
+    void capture_search_box_got_focus();
+    void capture_search_box_text_changed();
+    void capture_search_box_lost_focus();
+    void capture_search_box_key_up(int key);
+    void capture_suggestion_list_key_up(int key);
+    void capture_suggestion_list_mouse_up();
+    void capture_suggestion_list_lost_focus();
+    void capture_query_button_key_down(int key);
+    void capture_query_button_clicked();
+
+    void record_list_header_clicked(int column);
+    // ascending: non-zero for ascending; type: the item value of a sort type.
+    void sort_list_view_by_column(int column, int ascending, int type);
+    void export_button_clicked();
+
+  private:
+    void connect_tool_handlers();
+    // The events of the hot-key box, the search box and its list, and the query button.
+    bool tool_control_event(QObject* watched, QEvent* event);
+    // Registers a key of this window for receiver, pressing on_press; a key that another
+    // program holds is told to the operator, once an opening.
+    hotkey_registration register_window_hotkey(QObject* receiver, const QString& key,
+                                               void (capture_window::*on_press)(int));
+
+    std::unique_ptr<hotkey_facility> hotkeys_ = create_hotkey_facility();
+    std::unique_ptr<search_box_controls> search_box_;
+    bool told_key_held_ = false;
 };
 
 // The search window's capture_window_opener: builds the window, opens it window-modal and lets

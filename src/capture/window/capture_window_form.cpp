@@ -12,8 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTreeWidget>
+#include <QTreeView>
 
+#include "capture/photo/record_list_model.h"
 #include "capture/window/capture_window.h"
 #include "capture/window/selection_frame_widget.h"
 #include "capture/window/wrapping_button.h"
@@ -44,6 +45,8 @@ QLabel* canvas(QWidget* parent) {
     QPalette white = label->palette();
     white.setColor(QPalette::Window, Qt::white);
     label->setPalette(white);
+    // Canvas point (x, y) is picture pixel (x, y).
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -124,6 +127,7 @@ void capture_window::build_form() {
 
     分组框_单个记录 = put(new QGroupBox(this), "分组框_单个记录", &g::分组框_单个记录);
     图片框1 = put(new QLabel(分组框_单个记录), "图片框1", &g::图片框1);
+    图片框1->setScaledContents(true);
     标签_图片1说明 = put(new QLabel(分组框_单个记录), "标签_图片1说明", &g::标签_图片1说明);
     上一记录按钮 = put(new wrapping_button(QStringLiteral("上一记录"), 分组框_单个记录),
                        "上一记录按钮", &g::上一记录按钮);
@@ -148,10 +152,16 @@ void capture_window::build_form() {
     按钮_导出列表 = put(new wrapping_button(QStringLiteral("列表数据导出"), this), "按钮_导出列表",
                         &g::按钮_导出列表);
 
-    list = put(new QTreeWidget(this), "list", &g::list);
+    list = put(new QTreeView(this), "list", &g::list);
+    list_rows = new record_list_model(list);
+    list->setModel(list_rows);
+    // Rows of one height: the view then lays out twenty thousand rows without measuring them.
+    list->setUniformRowHeights(true);
     list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
     list->setAllColumnsShowFocus(true);
-    list->setColumnCount(0);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->header()->setStretchLastSection(false);
     list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -75,5 +75,5 @@ void capture_window::end_drag() {
     control_rect frame = rect_of(外形框_框选);
     put_frame_back_within_video(frame, rect_of(视频设备));
     set_rect(外形框_框选, frame);
-    // The picture is taken here, with the frame where it now stands, once the grab is built.
+    capture_button_clicked();  // with the frame where it now stands
 }

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A photo taken and filed as an operator does it, on a real X server with a test-pattern camera:
+# log in, query "*", drag the frame over the live video and release (the grab), store; the JPEG
+# lies under the record's name with the photo's pixel size and 300 dpi. Once on the sample
+# workbook, once on an Access roster with the photo named after the student's Chinese name.
+# usage: capture_e2e.sh PROGRAM_DIR FIXTURES_DIR   (run under xvfb-run)
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+program_dir=$1
+fixtures=$2
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$program_dir/capture_v" "$program_dir/例子.xls" "$work/"
+export CAPTURE_TEST_CAMERAS=1 TAVROSIN_AUDIO_SINK=fakesink TMPDIR=$work XDG_CONFIG_HOME=$work/config
+
+# Without a window manager the capture window's client area sits at its own place; with a
+# 1920 x 1080 camera and a 300 x 400 photo the layout puts the live video at (9, 91) 320 x 240
+# and the store button at (669, 293) 96 x 32.
+drag_frame_and_release() {
+    xdotool mousemove --window "$1" 169 211 mousedown 1
+    sleep 0.2
+    xdotool mousemove --window "$1" 179 216
+    sleep 0.2
+    xdotool mouseup 1
+}
+click_store() { xdotool mousemove --window "$1" 717 309 click 1; }
+
+# photo_checks FILE WIDTH HEIGHT: a JPEG of that pixel size marked 300 x 300 dots per inch.
+photo_checks() {
+    python3 - "$@" <<'PY'
+import struct, sys
+path, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+data = open(path, "rb").read()
+assert data[:4] == b"\xff\xd8\xff\xe0" and data[6:11] == b"JFIF\0", "no JFIF header"
+units, x_density, y_density = struct.unpack(">BHH", data[13:18])
+assert (units, x_density, y_density) == (1, 300, 300), (units, x_density, y_density)
+at = 2
+while at < len(data):
+    marker, length = data[at + 1], struct.unpack(">H", data[at + 2:at + 4])[0]
+    if marker in (0xC0, 0xC1, 0xC2):
+        h, w = struct.unpack(">HH", data[at + 5:at + 9])
+        assert (w, h) == (width, height), (w, h)
+        break
+    at += 2 + length
+else:
+    raise SystemExit("no frame header")
+PY
+}
+
+# take_and_store TITLE PHOTO: logs in, queries "*", grabs and stores; the photo must appear.
+take_and_store() {
+    "$work/capture_v" &
+    program=$!
+    login=$(wait_for_window "请输入帐号及密码!")
+    focus_window "$login"
+    xdotool key --window "$login" Tab Return
+    if [ "${asks_password:-}" = yes ]; then
+        wait_for_window "有密码吗？" >/dev/null
+        sleep 0.3
+        xdotool key Return
+    fi
+    search=$(wait_for_window "Corvane9.41Trevant版-V版")
+    sleep 0.3
+    focus_window "$search"
+    xdotool key Return   # the search box holds "*"
+    capture=$(wait_for_window "$1")
+    focus_window "$capture"
+    sleep 1   # the camera's first frames
+    drag_frame_and_release "$capture"
+    sleep 0.5
+    click_store "$capture"
+    for _ in $(seq 50); do [ -f "$2" ] && break; sleep 0.1; done
+    [ -f "$2" ] || { echo "no photo at $2" >&2; ls -R "$work/photo" >&2; exit 1; }
+    photo_checks "$2" 300 400
+    kill "$program"
+    wait "$program" || true
+}
+
+# The sample workbook with the default configuration: 序号 names the photo, 班级 its folder.
+take_and_store "9.41Trevant版-V版－－符合记录的条件有：30个。" "$work/photo/高一(1)班/1.jpg"
+
+# The Access roster, the photo named after 姓名 and 性别.
+if [ ! -f "$fixtures/roster-cn.mdb" ]; then
+    echo "roster-cn.mdb absent: the Access roster is not tried"
+else
+    cp "$fixtures/roster-cn.mdb" "$work/"
+    iconv -f GBK -t UTF-8 "$work/tavrosin.ini" |
+        sed -e 's/^dbname=.*/dbname=roster-cn.mdb\r/' -e 's/^display1=.*/display1=姓名\r/' \
+            -e 's/^display2=.*/display2=性别\r/' | iconv -f UTF-8 -t GBK > "$work/roster.ini"
+    mv "$work/roster.ini" "$work/tavrosin.ini"
+    asks_password=yes take_and_store "9.41Trevant版-V版－－符合记录的条件有：30个。" \
+        "$work/photo/高一(1)班/张伟_男.jpg"
+fi
+echo "capture end-to-end: passed"
