@@ -16,6 +16,8 @@ const edition v_edition{
     embedded_capture_control_v,
     &capture_window_design_v,
     "如果视频设备已经打开而出现此提醒，请把视频分辨率再调大一些！",
+    capture_control_form::videocapx,
+    false,
 };
 
 const edition a_edition{
@@ -29,4 +31,6 @@ const edition a_edition{
     embedded_capture_control_a,
     &capture_window_design_a,
     "如果视频设备已经打开而出现此提醒，请把视频分辨率分辨率再调大一些！",
+    capture_control_form::avcap,
+    true,
 };

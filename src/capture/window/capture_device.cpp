@@ -10,7 +10,8 @@
 
 std::unique_ptr<capture_device> make_capture_device(const edition& edition, QWidget* parent) {
     const bool registered = registered_control(edition.control_class_id).has_value();
-    if (edition.letter == 'A') return std::make_unique<avcap_operations>(parent, registered);
+    if (edition.control_form == capture_control_form::avcap)
+        return std::make_unique<avcap_operations>(parent, registered);
     return std::make_unique<videocapx_operations>(parent, registered);
 }
 
