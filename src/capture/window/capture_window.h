@@ -13,6 +13,7 @@
 
 #include "capture/core/capture_state.h"
 #include "capture/core/edition.h"
+#include "capture/core/search_box.h"
 #include "capture/photo/capture_layout.h"
 #include "capture/window/capture_device.h"
 #include "database/database_connection.h"
@@ -30,7 +31,6 @@ class QRadioButton;
 class QSlider;
 class QTreeView;
 class record_list_model;
-class search_box_controls;
 class selection_frame_widget;
 
 class capture_window : public QDialog {

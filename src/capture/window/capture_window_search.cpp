@@ -45,6 +45,7 @@ void capture_window::connect_tool_handlers() {
 }
 
 bool capture_window::tool_control_event(QObject* watched, QEvent* event) {
+    if (!search_box_) return false;  // events while the window is being built
     if (search_box_->route(watched, event)) return false;
     const QEvent::Type type = event->type();
     if (watched == 编辑框_热键) {

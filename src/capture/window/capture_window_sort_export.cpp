@@ -64,11 +64,11 @@ void capture_window::export_button_clicked() {
         // Nothing of the file is left: it is written whole or not at all.
         prompts().message(
             "警告！",
-            "列表数据没有导出：无法写入 " + exported.file.u8string() + "（" + exported.error + "）",
+            "列表数据没有导出：无法写入 " + exported.file.string() + "（" + exported.error + "）",
             prompt_buttons::ok, prompt_icon::warning);
         return;
     }
-    std::string text = "文件已经写出，保存在 " + exported.file.u8string();
+    std::string text = "文件已经写出，保存在 " + exported.file.string();
     if (exported.replaced_characters > 0)
         text += "\n其中有 " + std::to_string(exported.replaced_characters) +
                 " 个字符无法用GBK编码保存，已写成“?”。";
