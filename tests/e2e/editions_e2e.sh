@@ -52,16 +52,18 @@ v_search=$(log_in V)
 a_search=$(log_in A)
 registered "$v_record" && registered "$a_record" ||
     { echo "the editions side by side do not both hold their records" >&2; exit 1; }
-for search in "$v_search" "$a_search"; do
-    focus_window "$search"
-    xdotool key --window "$search" Return
-done
-for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --name '^开始采集！$' 2>/dev/null | wc -l)" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(xdotool search --onlyvisible --name '^开始采集！$' | wc -l)" -eq 2 ] ||
-    { echo "not both capture windows opened" >&2; exit 1; }
+focus_window "$v_search"
+xdotool key --window "$v_search" Return
+wait_for_window "9.41Trevant版-V版－－符合记录的条件有：30个。" >/dev/null
+# The A edition's window finds its store key, the space bar, held by the V edition's: it says so
+# once, then opens on its own device.
+focus_window "$a_search"
+xdotool key --window "$a_search" Return
+wait_for_window "友情提醒！" >/dev/null
+sleep 0.3
+xdotool key Return
+wait_for_window "9.41Trevant版-A版－－符合记录的条件有：30个。" >/dev/null
+sleep 1
 if xdotool search --onlyvisible --name "^友情提醒！\$" >/dev/null 2>&1; then
     echo "a capture window found no device" >&2
     exit 1
