@@ -19,8 +19,6 @@ struct avcap_settings {
     bool AddToRot = false;
     QString CaptureFile;
     bool EnableDefaultMenu = false;
-
-    bool operator==(const avcap_settings&) const = default;
 };
 
 class avcap_device : public capture_control {
