@@ -5,15 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDialog>
-#include <QLabel>
-#include <QListWidget>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 #include <cstdlib>
-#include <functional>
 
+#include "camera/control_test_support.h"
 #include "capture/device/device_dialogs.h"
 #include "support/scripted_prompts.h"
 
@@ -21,16 +17,9 @@ namespace {
 
 constexpr int wait_ms = 5000;
 
-// Three test patterns for every device of these tests; the machine has no camera.
-class videocapx_device_test : public ::testing::Test {
+class videocapx_device_test : public test_pattern_devices {
   protected:
-    void SetUp() override {
-        setenv("CAPTURE_TEST_CAMERAS", "3", 1);
-        window.resize(400, 300);
-        window.show();
-        device.setGeometry(0, 0, 320, 240);
-    }
-    void TearDown() override { unsetenv("CAPTURE_TEST_CAMERAS"); }
+    void SetUp() override { device.setGeometry(0, 0, 320, 240); }
 
     // Connects as the capture window does, at the device of the given index.
     void connect_device(long index) {
@@ -42,27 +31,11 @@ class videocapx_device_test : public ::testing::Test {
         device.setUseVideoFilter(1);
     }
 
-    // The colour of the middle of the widget as it shows now.
-    QColor shown_colour() { return device.grab().toImage().pixelColor(160, 120); }
+    QColor shown_colour() { return test_pattern_devices::shown_colour(device); }
+    bool shows_video() { return test_pattern_devices::shows_video(device); }
 
-    bool shows_video() {
-        return QTest::qWaitFor([&] { return shown_colour() != QColor(Qt::black); }, wait_ms);
-    }
-
-    scoped_scripted_prompts prompts;
-    QWidget window;
     videocapx_device device{&window, true};
 };
-
-// Runs a step on the dialog that the next modal call opens, then closes it if still open.
-void on_next_dialog(std::function<void(QDialog&)> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no dialog opened";
-        step(*dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-}
 
 TEST_F(videocapx_device_test, lists_the_three_test_patterns_in_order) {
     ASSERT_EQ(device.GetVideoDeviceCount(), 3);
@@ -196,18 +169,8 @@ TEST_F(videocapx_device_test, source_dialog_moves_the_live_picture) {
 TEST_F(videocapx_device_test, further_dialogs_say_what_a_test_pattern_has) {
     ASSERT_EQ(device.GetVideoDeviceCount(), 3);
     connect_device(0);
-    struct shown {
-        QString title;
-        QStringList texts;
-    };
-    std::vector<shown> seen;
-    auto record = [&](QDialog& dialog) {
-        shown entry{dialog.windowTitle(), {}};
-        for (auto* label : dialog.findChildren<QLabel*>()) entry.texts << label->text();
-        for (auto* list : dialog.findChildren<QListWidget*>())
-            for (int i = 0; i < list->count(); ++i) entry.texts << list->item(i)->text();
-        seen.push_back(entry);
-    };
+    std::vector<QStringList> seen;
+    auto record = [&](QDialog& dialog) { seen.push_back(dialog_texts(dialog)); };
     on_next_dialog(record);
     EXPECT_EQ(device.ShowVideoCodecDlg(), 1);
     on_next_dialog(record);
@@ -215,12 +178,9 @@ TEST_F(videocapx_device_test, further_dialogs_say_what_a_test_pattern_has) {
     on_next_dialog(record);
     EXPECT_EQ(device.ShowTunerDlg(), 1);
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].title, "视频压缩");
-    EXPECT_EQ(seen[0].texts, (QStringList{"视频设备送出的视频：", "未压缩视频 I420"}));
-    EXPECT_EQ(seen[1].title, "视频输入");
-    EXPECT_EQ(seen[1].texts, QStringList{"此视频设备只有一路视频，没有可切换的输入。"});
-    EXPECT_EQ(seen[2].title, "电视制式");
-    EXPECT_EQ(seen[2].texts, QStringList{"此视频设备没有电视调谐器，没有电视制式可选。"});
+    EXPECT_EQ(seen[0], (QStringList{"视频压缩", "视频设备送出的视频：", "未压缩视频 I420"}));
+    EXPECT_EQ(seen[1], (QStringList{"视频输入", "此视频设备只有一路视频，没有可切换的输入。"}));
+    EXPECT_EQ(seen[2], (QStringList{"电视制式", "此视频设备没有电视调谐器，没有电视制式可选。"}));
 }
 
 TEST_F(videocapx_device_test, dialogs_without_an_open_device_show_nothing) {

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "capture/core/configuration.h"
+#include "capture/device/avcap_device.h"
 #include "capture/device/device_dialogs.h"
 #include "capture/device/videocapx_device.h"
 #include "capture/window/selection_frame_widget.h"
@@ -139,6 +140,7 @@ class capture_window_test : public ::testing::Test {
         return window;
     }
     videocapx_device& control() { return *qobject_cast<videocapx_device*>(window->视频设备); }
+    avcap_device& avcap() { return *qobject_cast<avcap_device*>(window->视频设备); }
     QStringList device_items() const {
         QStringList items;
         for (int i = 0; i < window->组合框->count(); ++i) items << window->组合框->itemText(i);
@@ -447,6 +449,85 @@ TEST_F(capture_window_test, a_edition_places_its_form_by_its_own_design) {
     EXPECT_EQ(window->组合框->count(), 3);
 }
 
+TEST_F(capture_window_test, a_edition_lists_chooses_and_previews_on_its_avcap_control) {
+    open(a_edition);
+    ASSERT_TRUE(qobject_cast<avcap_device*>(window->视频设备));
+    EXPECT_EQ(window->视频设备->geometry(), QRect(9, 91, 320, 240));
+    EXPECT_EQ(device_items(), (QStringList{"1. 测试图案 1 (videotestsrc smpte)",
+                                           "2. 测试图案 2 (videotestsrc checkers-8)",
+                                           "3. 测试图案 3 (videotestsrc colors)"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window->组合框->itemData(i).toInt(), i);
+    EXPECT_EQ(window->组合框->currentIndex(), 0);
+    EXPECT_EQ(avcap().CurVCD(), 0);
+    EXPECT_EQ(avcap().PlayState(), avcap_device::Plaing);
+    EXPECT_EQ(state.preview_on, 0);
+    EXPECT_EQ(state.capture_width, 1920);
+    EXPECT_EQ(state.video_height, 180);
+    EXPECT_TRUE(prompts.script.log.empty()) << messages().front();
+
+    window->组合框->setCurrentIndex(2);
+    emit window->组合框->activated(2);
+    EXPECT_EQ(avcap().CurVCD(), 2);
+    EXPECT_EQ(avcap().PlayState(), avcap_device::Plaing);
+
+    // The first press writes Plaing, leaving the video running; the second stops it.
+    const long after_press[] = {avcap_device::Plaing, avcap_device::Stopped, avcap_device::Plaing};
+    for (int press = 0; press < 3; ++press) {
+        window->预览按钮->click();
+        EXPECT_EQ(state.preview_on, press % 2 == 0 ? 1 : 0) << press;
+        EXPECT_EQ(avcap().PlayState(), after_press[press]) << press;
+    }
+
+    window->搜索按钮->click();
+    EXPECT_EQ(window->组合框->currentIndex(), 0);
+    EXPECT_EQ(avcap().CurVCD(), 0);
+    cameras(0);
+    window->搜索按钮->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{no_device_title + " " + no_device_text}));
+    EXPECT_EQ(window->组合框->count(), 3);
+}
+
+TEST_F(capture_window_test, a_edition_dialog_buttons_and_its_own_warning) {
+    configure("photo_width=150\r\nphoto_height=200\r\n");
+    open(a_edition);
+    window->按钮_调整视频设备->click();
+    EXPECT_EQ(dialogs.seen, QStringList{"视频源设置"});
+    window->按钮_其它设置->click();
+    EXPECT_EQ(dialogs.seen, (QStringList{"视频源设置", "AVI 合成", "其它设置"}));
+
+    dialogs.steps.push_back(choose_format(352, 288));
+    window->视频格式按钮->click();
+    EXPECT_EQ(avcap().VideoWidth(), 352);
+    EXPECT_EQ(window->视频设备->geometry(), QRect(9, 91, 320, 261));
+    EXPECT_TRUE(prompts.script.log.empty()) << messages().front();
+
+    dialogs.steps.push_back(choose_format(320, 240));
+    configure("photo_width=640\r\nphoto_height=480\r\n");
+    window->视频格式按钮->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{"严重警告！ 如果视频设备已经打开而出现此提醒，"
+                                                    "请把视频分辨率分辨率再调大一些！"}));
+    EXPECT_EQ(prompts.script.log[0].buttons, prompt_buttons::ok);
+    EXPECT_EQ(window->视频设备->geometry(), QRect(9, 91, 320, 261));  // not laid out again
+}
+
+TEST_F(capture_window_test, a_edition_without_a_device) {
+    cameras(0);
+    open(a_edition);
+    EXPECT_EQ(
+        messages(),
+        (std::vector<std::string>{
+            no_device_title + " " + no_device_text,
+            "严重警告！ 如果视频设备已经打开而出现此提醒，请把视频设备的分辨率调大一些！",
+            "严重警告！ 如果视频设备已经打开而出现此提醒，请把视频分辨率分辨率再调大一些！"}));
+    EXPECT_EQ(avcap().CurVCD(), -1);
+    EXPECT_EQ(avcap().PlayState(), avcap_device::Stopped);
+    prompts.script.log.clear();
+    window->预览按钮->click();
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"提示！ 没有视频设备或当前没使用它，请先‘搜索视频设备’"}));
+    EXPECT_EQ(state.preview_on, 0);
+}
+
 TEST_F(capture_window_test, slider_sizes_the_frame_and_its_release_refreshes_the_see_through) {
     open_shown();
     ASSERT_EQ(window->外形框_框选->transparent_colour(), selection_frame_widget::black);
@@ -547,19 +628,21 @@ TEST_F(capture_window_test, dragging_on_the_video_moves_the_frame) {
 }
 
 TEST_F(capture_window_test, the_grab_puts_the_full_size_frame_on_the_clipboard) {
-    QGuiApplication::clipboard()->clear();
-    QWidget parent;
-    QComboBox device_list(&parent);
-    const std::unique_ptr<capture_device> device = make_capture_device(v_edition, &parent);
-    device->search_devices(device_list);
-    ASSERT_EQ(device->read_resolution().width, 1920);
-    QImage grabbed;
-    for (int tries = 0; tries < 100 && grabbed.isNull(); ++tries) {
-        QTest::qWait(20);  // until the first frame is there
-        device->grab_frame_to_clipboard();
-        grabbed = QGuiApplication::clipboard()->image();
+    for (const edition* edition : {&v_edition, &a_edition}) {
+        QGuiApplication::clipboard()->clear();
+        QWidget parent;
+        QComboBox device_list(&parent);
+        const std::unique_ptr<capture_device> device = make_capture_device(*edition, &parent);
+        device->search_devices(device_list);
+        ASSERT_EQ(device->read_resolution().width, 1920) << edition->letter;
+        QImage grabbed;
+        for (int tries = 0; tries < 100 && grabbed.isNull(); ++tries) {
+            QTest::qWait(20);  // until the first frame is there
+            device->grab_frame_to_clipboard();
+            grabbed = QGuiApplication::clipboard()->image();
+        }
+        EXPECT_EQ(grabbed.size(), QSize(1920, 1080)) << edition->letter;
     }
-    EXPECT_EQ(grabbed.size(), QSize(1920, 1080));
 }
 
 TEST_F(capture_window_test, the_opener_shows_the_window_modal_and_returns) {

@@ -2,15 +2,18 @@
 # A photo taken and filed as an operator does it, on a real X server with a test-pattern camera:
 # log in, query "*", drag the frame over the live video and release (the grab), store; the JPEG
 # lies under the record's name with the photo's pixel size and 300 dpi. Once on the sample
-# workbook, once on an Access roster with the photo named after the student's Chinese name.
-# usage: capture_e2e.sh PROGRAM_DIR FIXTURES_DIR   (run on an X server of its own)
+# workbook, once on an Access roster with the photo named after the student's Chinese name. The A
+# edition stores with its "+" key instead of the store button.
+# usage: capture_e2e.sh PROGRAM_DIR FIXTURES_DIR [V|A]   (run on an X server of its own)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 program_dir=$1
 fixtures=$2
+edition=${3:-V}
+program_file=capture_$(echo "$edition" | tr VA va)
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$program_dir/capture_v" "$program_dir/例子.xls" "$work/"
+cp "$program_dir/$program_file" "$program_dir/例子.xls" "$work/"
 export CAPTURE_TEST_CAMERAS=1 TAVROSIN_AUDIO_SINK=fakesink TMPDIR=$work XDG_CONFIG_HOME=$work/config
 
 # Without a window manager the capture window's client area sits at its own place; with a
@@ -24,6 +27,9 @@ drag_frame_and_release() {
     xdotool mouseup 1
 }
 click_store() { xdotool mousemove --window "$1" 717 309 click 1; }
+store() {
+    if [ "$edition" = A ]; then xdotool key plus; else click_store "$1"; fi
+}
 
 # photo_checks FILE WIDTH HEIGHT: a JPEG of that pixel size marked 300 x 300 dots per inch.
 photo_checks() {
@@ -49,7 +55,7 @@ PY
 
 # take_and_store TITLE PHOTO: logs in, queries "*", grabs and stores; the photo must appear.
 take_and_store() {
-    "$work/capture_v" &
+    "$work/$program_file" &
     program=$!
     login=$(wait_for_window "请输入帐号及密码!")
     focus_window "$login"
@@ -58,7 +64,7 @@ take_and_store() {
         focus_window "$(wait_for_window "有密码吗？")"
         xdotool key Return
     fi
-    search=$(wait_for_window "Corvane9.41Trevant版-V版")
+    search=$(wait_for_window "Corvane9.41Trevant版-${edition}版")
     sleep 0.3
     focus_window "$search"
     xdotool key Return   # the search box holds "*"
@@ -67,7 +73,7 @@ take_and_store() {
     sleep 1   # the camera's first frames
     drag_frame_and_release "$capture"
     sleep 0.5
-    click_store "$capture"
+    store "$capture"
     wait_for_file "$2" || { ls -R "$work/photo" >&2; exit 1; }
     photo_checks "$2" 300 400
     kill "$program"
@@ -75,7 +81,7 @@ take_and_store() {
 }
 
 # The sample workbook with the default configuration: 序号 names the photo, 班级 its folder.
-take_and_store "9.41Trevant版-V版－－符合记录的条件有：30个。" "$work/photo/高一(1)班/1.jpg"
+take_and_store "9.41Trevant版-${edition}版－－符合记录的条件有：30个。" "$work/photo/高一(1)班/1.jpg"
 
 # The Access roster, the photo named after 姓名 and 性别.
 if [ ! -f "$fixtures/roster-cn.mdb" ]; then
@@ -86,7 +92,7 @@ else
         sed -e 's/^dbname=.*/dbname=roster-cn.mdb\r/' -e 's/^display1=.*/display1=姓名\r/' \
             -e 's/^display2=.*/display2=性别\r/' | iconv -f UTF-8 -t GBK > "$work/roster.ini"
     mv "$work/roster.ini" "$work/tavrosin.ini"
-    asks_password=yes take_and_store "9.41Trevant版-V版－－符合记录的条件有：30个。" \
+    asks_password=yes take_and_store "9.41Trevant版-${edition}版－－符合记录的条件有：30个。" \
         "$work/photo/高一(1)班/张伟_男.jpg"
 fi
-echo "capture end-to-end: passed"
+echo "capture end-to-end ($edition edition): passed"

@@ -15,6 +15,9 @@ const edition v_edition{
     "{912FB007-DD9A-11D3-BD8D-DAAFCB8D9378}",
     embedded_capture_control_v,
     &capture_window_design_v,
+    "如果视频设备已经打开而出现此提醒，请把视频分辨率再调大一些！",
+    capture_control_form::videocapx,
+    false,
 };
 
 const edition a_edition{
@@ -27,4 +30,7 @@ const edition a_edition{
     "{D9975692-7D73-485D-9285-8BA12409B8D1}",
     embedded_capture_control_a,
     &capture_window_design_a,
+    "如果视频设备已经打开而出现此提醒，请把视频分辨率分辨率再调大一些！",
+    capture_control_form::avcap,
+    true,
 };

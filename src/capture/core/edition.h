@@ -5,6 +5,8 @@
 
 struct capture_window_geometry;
 
+enum class capture_control_form { videocapx, avcap };
+
 struct edition {
     char letter;  // 'V' or 'A'
     const char* search_window_title;
@@ -15,6 +17,9 @@ struct edition {
     const char* control_class_id;
     std::string_view (*stored_control)();  // the capture control file the edition carries
     const capture_window_geometry* capture_window_design;  // its capture window's form
+    const char* format_warning;  // after the format dialog, when the capture size is too small
+    capture_control_form control_form;
+    bool plus_store_key;  // "+" stores too, beside the configurable store key
 };
 
 extern const edition v_edition;

@@ -145,12 +145,25 @@ QStringList texts_of(const std::vector<std::string>& values) {
 
 }  // namespace
 
-device_note_dialog* make_codec_dialog(const video_stream& stream, QWidget* parent) {
+namespace {
+
+device_note_dialog* delivered_video_dialog(const QString& title, const video_stream& stream,
+                                           QWidget* parent) {
     const std::string format = stream.delivered_format();
     return new device_note_dialog(
-        "视频压缩", "视频设备送出的视频：",
+        title, "视频设备送出的视频：",
         format.empty() ? QStringList{} : QStringList{delivered_text(format)}, "没有打开的视频。",
         parent);
+}
+
+}  // namespace
+
+device_note_dialog* make_codec_dialog(const video_stream& stream, QWidget* parent) {
+    return delivered_video_dialog("视频压缩", stream, parent);
+}
+
+device_note_dialog* make_mux_dialog(const video_stream& stream, QWidget* parent) {
+    return delivered_video_dialog("AVI 合成", stream, parent);
 }
 
 device_note_dialog* make_crossbar_dialog(const video_stream& stream, QWidget* parent) {
@@ -163,4 +176,15 @@ device_note_dialog* make_tuner_dialog(const video_stream& stream, QWidget* paren
     return new device_note_dialog("电视制式", "此视频设备可接收的电视制式：",
                                   texts_of(inputs_of(stream.source()).tv_standards),
                                   "此视频设备没有电视调谐器，没有电视制式可选。", parent);
+}
+
+device_note_dialog* make_other_dialog(const video_stream& stream, QWidget* parent) {
+    const video_inputs offered = inputs_of(stream.source());
+    QStringList entries;
+    for (const auto& input : offered.inputs) entries << "输入：" + QString::fromStdString(input);
+    for (const auto& standard : offered.tv_standards)
+        entries << "电视制式：" + QString::fromStdString(standard);
+    return new device_note_dialog(
+        "其它设置", "此视频设备的输入和电视制式：", entries,
+        "此视频设备只有一路视频，也没有电视调谐器，没有其它可设置的项目。", parent);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialogs of a capture control, on the capture engine: the video format, the source's
-// picture controls, and the notes on its compression, inputs and TV standards. Shared by both
-// editions' controls.
+// picture controls, and the notes on what it delivers, its inputs and TV standards. Shared by both
+// forms of the control.
 
 #include <QDialog>
 #include <QString>
@@ -48,7 +48,10 @@ class device_note_dialog : public QDialog {
                        const QString& note_when_none, QWidget* parent);
 };
 
-// The three further dialogs of the open source, ready to show.
+// The further dialogs of the open source, ready to show: what it delivers (compression; what an AVI
+// file would hold), its inputs, its TV standards, and inputs and standards together.
 device_note_dialog* make_codec_dialog(const video_stream& stream, QWidget* parent);
+device_note_dialog* make_mux_dialog(const video_stream& stream, QWidget* parent);
 device_note_dialog* make_crossbar_dialog(const video_stream& stream, QWidget* parent);
 device_note_dialog* make_tuner_dialog(const video_stream& stream, QWidget* parent);
+device_note_dialog* make_other_dialog(const video_stream& stream, QWidget* parent);

@@ -1,19 +1,17 @@
 #pragma once
-// The VideoCapX form of the capture control `视频设备`: a child widget of the capture window that
-// shows the live video of the chosen device, filling the widget, and offers the members the
-// capture window uses, under the control's own names. It runs on the capture engine.
+// The VideoCapX form of the capture control `视频设备`: the members the capture window of the V
+// edition uses, under the control's own names.
 
 #include <QString>
-#include <QWidget>
-#include <memory>
 
-class videocapx_device : public QWidget {
+#include "capture/device/capture_control.h"
+
+class videocapx_device : public capture_control {
     Q_OBJECT
   public:
     // registered: whether the search window registered the edition's control; an unregistered
     // control behaves as one with no device.
     videocapx_device(QWidget* parent, bool registered);
-    ~videocapx_device() override;
 
     long GetVideoDeviceCount();
     QString GetVideoDeviceName(long index);  // from 0; empty when out of range
@@ -39,16 +37,7 @@ class videocapx_device : public QWidget {
     // Puts the current full-resolution frame on the system clipboard as an image.
     bool CopyFrame();
 
-  signals:
-    // The left mouse button went down on the live video (window coordinates of the press).
-    void left_button_pressed();
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
   private:
-    struct state;
-    std::unique_ptr<state> state_;
+    long device_index_ = 0;
+    bool preview_ = false;
 };

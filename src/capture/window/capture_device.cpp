@@ -3,13 +3,15 @@
 #include <QComboBox>
 
 #include "capture/core/edition.h"
+#include "capture/window/avcap_operations.h"
 #include "capture/window/videocapx_operations.h"
 #include "platform/control_registration.h"
 #include "platform/operator_prompts.h"
 
 std::unique_ptr<capture_device> make_capture_device(const edition& edition, QWidget* parent) {
     const bool registered = registered_control(edition.control_class_id).has_value();
-    // Both editions drive the VideoCapX form until the AVCap form is built.
+    if (edition.control_form == capture_control_form::avcap)
+        return std::make_unique<avcap_operations>(parent, registered);
     return std::make_unique<videocapx_operations>(parent, registered);
 }
 

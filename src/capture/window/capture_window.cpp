@@ -65,6 +65,7 @@ void capture_window::connect_handlers() {
 }
 
 void capture_window::capture_window_created() {
+    if (edition_.plus_store_key) register_plus_hotkey();
     const QString store_key = 编辑框_热键->text();
     if (!store_key.isEmpty()) {
         照片入库按钮->setText(QStringLiteral("照片入库(") + store_key + QStringLiteral(")"));

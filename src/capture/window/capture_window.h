@@ -176,6 +176,8 @@ class capture_window : public QDialog {
     void hotkey_box_mouse_up();
     void store_hotkey_pressed(int id);
     void capture_window_closing();
+    // The A edition's fixed "+" store key.
+    void plus_hotkey_pressed(int id);
 
     void capture_search_box_got_focus();
     void capture_search_box_text_changed();
@@ -200,6 +202,8 @@ class capture_window : public QDialog {
     // program holds is told to the operator, once an opening.
     hotkey_registration register_window_hotkey(QObject* receiver, const QString& key,
                                                void (capture_window::*on_press)(int));
+
+    void register_plus_hotkey();
 
     std::unique_ptr<hotkey_facility> hotkeys_ = create_hotkey_facility();
     std::unique_ptr<search_box_controls> search_box_;

@@ -36,8 +36,7 @@ void capture_window::video_format_button_clicked() {
     if (check_capture_resolution() == 1)
         lay_out_capture_window();
     else
-        prompts().message("严重警告！",
-                          "如果视频设备已经打开而出现此提醒，请把视频分辨率再调大一些！");
+        prompts().message("严重警告！", edition_.format_warning);
 }
 
 void capture_window::adjust_device_button_clicked() { device_->show_source_dialog(); }

@@ -75,4 +75,5 @@ void capture_window::store_hotkey_pressed(int id) {
 
 void capture_window::capture_window_closing() {
     hotkeys_->unregister_hotkey(this, state_.store_hotkey_id);
+    if (edition_.plus_store_key) hotkeys_->unregister_hotkey(this, state_.plus_hotkey_id);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The capture-device operations on the AVCap form of the control.
+
+#include "capture/window/capture_device.h"
+
+class avcap_device;
+
+class avcap_operations final : public capture_device {
+  public:
+    avcap_operations(QWidget* parent, bool registered);
+
+    QWidget* video_control() override;
+    int device_count() override;
+    void search_devices(QComboBox& device_list) override;
+    void select_device(int index) override;
+    void set_preview(int on) override;
+    pixel_size read_resolution() override;
+    void show_source_dialog() override;
+    void show_format_dialog() override;
+    void show_other_dialogs() override;
+    void grab_frame_to_clipboard() override;
+
+  private:
+    avcap_device* control_;  // owned by its parent, the capture window
+};
