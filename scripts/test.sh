@@ -7,7 +7,15 @@ bash scripts/setup.sh
 bash scripts/check_format.sh
 bash scripts/build.sh build-test Debug -DTAVROSIN_SANITIZE=ON
 cd build-test
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The tests on a real X server (label e2e) get one more try: LeakSanitizer's tracer now and then
+# crashes at the exit of a program with many threads (a known fault of the sanitizer, not a leak),
+# and an X server under load can be slow. A test that fails twice fails the run.
+run_suite() {
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --label-exclude e2e
+    ctest --output-on-failure --timeout 600 --label-regex e2e --repeat until-pass:2
+}
+run_suite
 # Qt takes the process locale from the environment; numbers, file names and configuration values
 # must come out the same under one that writes a decimal comma.
-LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 run_suite

@@ -3,7 +3,7 @@
 #include <gst/gst.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
@@ -67,9 +67,10 @@ std::string frame_rate_text(frame_rate rate) {
     if (rate.numerator % rate.denominator == 0)
         return std::to_string(rate.numerator / rate.denominator);
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f",
-                  static_cast<double>(rate.numerator) / rate.denominator);
-    std::string result = text;
+    const auto written = std::to_chars(text, text + sizeof text,
+                                       static_cast<double>(rate.numerator) / rate.denominator,
+                                       std::chars_format::fixed, 2);
+    std::string result(text, written.ptr);
     while (result.back() == '0') result.pop_back();
     return result;
 }

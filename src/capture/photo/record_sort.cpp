@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <numeric>
 
@@ -142,10 +141,11 @@ double text_date_time(std::string_view text) {
     }
     if (read_time_of_day(text, 0, fraction)) return fraction;
     // Dates outside years 100 to 9999 are shown as their number.
-    const std::string whole(text);
-    char* end = nullptr;
-    const double number = std::strtod(whole.c_str(), &end);
-    if (whole.empty() || end != whole.c_str() + whole.size() || std::isnan(number)) return 0;
+    double number = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || read.ec != std::errc() || read.ptr != text.data() + text.size() ||
+        std::isnan(number))
+        return 0;
     return number;
 }
 
