@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "database/byte_limit.h"
+#include "database/mdb/jet4_text.h"
 #include "database/mdb/libmdb.h"
 #include "database/mdb/mdb_header.h"
 #include "platform/regular_file.h"
@@ -68,6 +69,7 @@ struct database {
     std::unique_ptr<MdbHandle, handle_closer> mdb;
     mdb_header_info header;
     std::uint64_t page_count = 0;  // whole pages in the file
+    bool jet4_to_utf8 = false;     // its texts are UCS-2, and UTF-8 is asked of libmdb
 };
 
 std::uint16_t little_endian_16(const unsigned char* bytes) {
@@ -82,7 +84,8 @@ std::uint64_t little_endian_64(const unsigned char* bytes) {
 
 // libmdb converts texts to the charset named by MDBICONV; ours are always UTF-8. Jet3 texts are
 // in the header's code page unless MDB_JET3_CHARSET names another (for files whose header lies).
-void convert_texts_to_utf8(MdbHandle& mdb, const mdb_header_info& header) {
+// True when the texts are Jet4's, made UTF-8 by our own conversion.
+bool convert_texts_to_utf8(MdbHandle& mdb, const mdb_header_info& header) {
     std::string source = "UCS-2LE";
     if (header.jet_version == 0) {
         const char* chosen = std::getenv("MDB_JET3_CHARSET");
@@ -97,11 +100,12 @@ void convert_texts_to_utf8(MdbHandle& mdb, const mdb_header_info& header) {
     iconv_t out = in == failed ? failed : iconv_open(source.c_str(), "UTF-8");
     if (in == failed || out == failed) {  // keep libmdb's own
         if (in != failed) iconv_close(in);
-        return;
+        return false;
     }
     mdb_iconv_close(&mdb);
     mdb.iconv_in = in;
     mdb.iconv_out = out;
+    return header.jet_version != 0;
 }
 
 // Checks what libmdb trusts blindly (page 0 and the file's length) and the password, then lets
@@ -124,7 +128,7 @@ mdb_status open_database(const std::filesystem::path& path, const std::string& p
         db.mdb->f->jet_version != header->jet_version ||
         static_cast<std::size_t>(db.mdb->fmt->pg_size) != header->page_size)
         return mdb_status::cannot_open;
-    convert_texts_to_utf8(*db.mdb, *header);
+    db.jet4_to_utf8 = convert_texts_to_utf8(*db.mdb, *header);
     return mdb_status::ok;
 }
 
@@ -153,10 +157,11 @@ cell_view text_cell(std::string_view text) { return {field_value::type::text, 0,
 // lies in the converter until the next conversion.
 class row_converter {
   public:
-    row_converter(MdbHandle& mdb, std::uint64_t page_count, byte_budget& budget)
-        : mdb_(mdb),
-          page_size_(static_cast<std::size_t>(mdb.fmt->pg_size)),
-          page_count_(page_count),
+    row_converter(const database& db, byte_budget& budget)
+        : mdb_(*db.mdb),
+          page_size_(static_cast<std::size_t>(mdb_.fmt->pg_size)),
+          page_count_(db.page_count),
+          jet4_to_utf8_(db.jet4_to_utf8),
           budget_(budget) {}
 
     cell_view convert(const MdbColumn& column, const MdbField& field) {
@@ -217,6 +222,9 @@ class row_converter {
         // Compressed UCS-2 and code page bytes take at most 3 UTF-8 bytes per byte.
         const std::size_t needed = size * 3 + 16;
         if (buffer_.size() < needed) buffer_.resize(needed);
+        if (jet4_to_utf8_)
+            if (const auto length = jet4_text_to_utf8(data, size, buffer_.data()))
+                return {buffer_.data(), *length};
         const int length = mdb_unicode2ascii(&mdb_, reinterpret_cast<const char*>(data), size,
                                              buffer_.data(), buffer_.size());
         if (length <= 0) return {};
@@ -289,6 +297,7 @@ class row_converter {
     MdbHandle& mdb_;
     std::size_t page_size_;
     std::uint64_t page_count_;
+    bool jet4_to_utf8_;
     byte_budget& budget_;
     std::vector<char> buffer_;
     char guid_[40];
@@ -349,7 +358,7 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
     rows = table_cells(columns.size());
     rows.reserve_rows(std::min<std::uint64_t>(definition.num_rows, db.page_count * page_size / 2));
     std::vector<MdbField> fields(columns.size());
-    row_converter converter(mdb, db.page_count, budget);
+    row_converter converter(db, budget);
 
     // The row at this place of mdb.pg_buf, when it is one, added to these rows.
     const auto take_row = [&](int start, std::size_t length, table_cells& into) {
