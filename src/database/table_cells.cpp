@@ -51,10 +51,19 @@ void table_cells::append_row_of(const table_cells& other, std::size_t row) {
     for (std::size_t column = 0; column < width; ++column) set(column, other.at(row, column));
 }
 
+namespace {
+
+template <typename buffer>
+void shrink_if_mostly_unused(buffer& kept) {
+    if (kept.capacity() - kept.size() > kept.size()) kept.shrink_to_fit();
+}
+
+}  // namespace
+
 void table_cells::shrink_to_fit() {
-    kinds_.shrink_to_fit();
-    payload_.shrink_to_fit();
-    text_.shrink_to_fit();
+    shrink_if_mostly_unused(kinds_);
+    shrink_if_mostly_unused(payload_);
+    shrink_if_mostly_unused(text_);
 }
 
 cell_view view_of(const field_value& value) {

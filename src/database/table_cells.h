@@ -35,7 +35,8 @@ class table_cells {
     cell_view at(std::size_t row, std::size_t column) const;
     // A copy of a row of another table at the end; its cells beyond this width are left out.
     void append_row_of(const table_cells& other, std::size_t row);
-    // Gives back what growing left unused.
+    // Gives back room reserved and left unused where it is more than the room used: copying
+    // costs more than the rest wastes.
     void shrink_to_fit();
 
   private:

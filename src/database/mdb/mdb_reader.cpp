@@ -357,6 +357,9 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
     // A row takes at least its 2-byte slot, whatever the definition claims.
     rows = table_cells(columns.size());
     rows.reserve_rows(std::min<std::uint64_t>(definition.num_rows, db.page_count * page_size / 2));
+    // Room for every text the file could hold, so the buffer never moves as it grows; pages
+    // never written are never touched.
+    rows.reserve_text(std::min<std::uint64_t>(budget.left(), db.page_count * page_size));
     std::vector<MdbField> fields(columns.size());
     row_converter converter(db, budget);
 
