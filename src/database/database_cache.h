@@ -25,7 +25,8 @@ struct cached_database {
     std::vector<std::vector<std::string>> sheet_field_names;
     table_store tables;  // listed names: Access user tables, or worksheet names + "$"
 
-    cached_database(std::vector<std::string> listed_names, table_store::table_loader loader)
+    template <typename loader_type>
+    cached_database(std::vector<std::string> listed_names, loader_type loader)
         : tables(std::move(listed_names), std::move(loader)) {}
 };
 

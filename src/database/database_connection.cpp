@@ -1,7 +1,6 @@
 #include "database/database_connection.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -12,7 +11,6 @@
 #include "database/database_cache.h"
 #include "database/mdb/mdb_reader.h"
 #include "database/xls/xls_reader.h"
-#include "platform/regular_file.h"
 
 namespace {
 
@@ -73,28 +71,22 @@ odbc_attributes parse_connection_text(std::string_view text) {
     return attributes;
 }
 
-std::string read_file_start(const std::filesystem::path& path, std::size_t length) {
-    std::string bytes;
-    const auto file = regular_file::open(path, std::numeric_limits<std::uint64_t>::max());
-    if (!file || !file->read_at(0, std::min<std::uint64_t>(file->size(), length), bytes))
-        bytes.clear();
-    return bytes;
-}
-
 std::shared_ptr<cached_database> read_access_database(const database_file_identity& identity,
                                                       const std::string& password) {
-    std::vector<std::string> names;
-    if (list_mdb_tables(identity.path, password, names) != mdb_status::ok) return nullptr;
-    // A database without a password ignores the one given, so the first opener's serves all.
-    // Its tables share one byte limit, as a workbook's sheets do.
-    auto loader = [path = identity.path, password, bytes_left = database_byte_limit](
-                      const std::string& name, table_data& table) mutable {
-        return read_mdb_table(path, password, name, table, &bytes_left) == mdb_status::ok;
+    mdb_status status;
+    std::shared_ptr<mdb_file> file = mdb_file::open(identity.path, password, status);
+    if (!file) return nullptr;
+    // The file stays open for its tables, read when queries first name them. A database without
+    // a password ignores the one given, so the first opener's serves all. Its tables share one
+    // byte limit, as a workbook's sheets do.
+    auto loader = [file, bytes_left = database_byte_limit](const std::string& name,
+                                                           cell_table& table) mutable {
+        return file->read_table(name, table, &bytes_left) == mdb_status::ok;
     };
-    auto database = std::make_shared<cached_database>(std::move(names), std::move(loader));
+    auto database = std::make_shared<cached_database>(file->table_names(), std::move(loader));
     database->identity = identity;
     database->access = true;
-    database->header = read_file_start(identity.path, 4096);  // Jet4's first page; Jet3's is 2048
+    database->header = file->first_page();
     return database;
 }
 
@@ -109,7 +101,7 @@ std::shared_ptr<cached_database> read_workbook(const database_file_identity& ide
     }
     // Each sheet goes to the query engine when a query first names it.
     auto sheets = std::make_shared<std::vector<table_data>>(std::move(*workbook));
-    auto loader = [sheets](const std::string& listed_name, table_data& table) {
+    table_store::table_loader loader = [sheets](const std::string& listed_name, table_data& table) {
         for (table_data& sheet : *sheets) {
             if (sheet.name.empty() || sheet.name + "$" != listed_name) continue;
             table = std::exchange(sheet, table_data{});

@@ -3,19 +3,22 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
-std::string number_text(double value) {
+std::string_view number_text(double value, char* buffer) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";  // also -0
     // printf's "%.15G" in the C locale; the process locale (set by Qt from the environment)
     // would put its own decimal separator in.
-    char buffer[40];
     const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        std::to_chars(buffer, buffer + value_text_capacity, value, std::chars_format::general, 15);
     std::replace(buffer, written.ptr, 'e', 'E');
-    return std::string(buffer, written.ptr);
+    return {buffer, static_cast<std::size_t>(written.ptr - buffer)};
+}
+
+std::string number_text(double value) {
+    char buffer[value_text_capacity];
+    return std::string(number_text(value, buffer));
 }
 
 namespace {
@@ -38,10 +41,25 @@ constexpr double first_ole_date = -657434.0;  // 0100-01-01
 constexpr double last_ole_date = 2958465.0;   // 9999-12-31 (plus the day's time)
 constexpr long long ole_epoch_days = -25569;  // 1899-12-30 counted from 1970-01-01
 
+// Zero-padded decimal digits, written from the right.
+char* put_digits(char* at, unsigned value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+    return at + width;
+}
+
+char* put_time(char* at, long long seconds) {
+    at = put_digits(at, static_cast<unsigned>(seconds / 3600), 2);
+    *at++ = ':';
+    at = put_digits(at, static_cast<unsigned>(seconds / 60 % 60), 2);
+    *at++ = ':';
+    return put_digits(at, static_cast<unsigned>(seconds % 60), 2);
+}
+
 }  // namespace
 
-std::string ole_date_text(double ole_date) {
-    if (!(ole_date >= first_ole_date && ole_date < last_ole_date + 1)) return number_text(ole_date);
+std::string_view ole_date_text(double ole_date, char* buffer) {
+    if (!(ole_date >= first_ole_date && ole_date < last_ole_date + 1))
+        return number_text(ole_date, buffer);
     const double whole = std::trunc(ole_date);
     const double fraction = std::fabs(ole_date - whole);
     long long seconds = std::llround(fraction * 86400.0);
@@ -50,22 +68,27 @@ std::string ole_date_text(double ole_date) {
         seconds -= 86400;
         days += ole_date < 0 ? -1 : 1;
     }
-    char buffer[40];
-    const int hour = static_cast<int>(seconds / 3600), minute = static_cast<int>(seconds / 60 % 60),
-              second = static_cast<int>(seconds % 60);
-    if (days == 0 && seconds != 0) {
-        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hour, minute, second);
-        return buffer;
-    }
+    if (days == 0 && seconds != 0)
+        return {buffer, static_cast<std::size_t>(put_time(buffer, seconds) - buffer)};
     int year;
     unsigned month, day;
     civil_from_days(days + ole_epoch_days, year, month, day);
-    if (seconds == 0)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", year, month, day);
-    else
-        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u %02d:%02d:%02d", year, month, day,
-                      hour, minute, second);
-    return buffer;
+    // Rounding up the last second of 9999 reaches year 10000.
+    char* at = put_digits(buffer, static_cast<unsigned>(year), year >= 10000 ? 5 : 4);
+    *at++ = '-';
+    at = put_digits(at, month, 2);
+    *at++ = '-';
+    at = put_digits(at, day, 2);
+    if (seconds != 0) {
+        *at++ = ' ';
+        at = put_time(at, seconds);
+    }
+    return {buffer, static_cast<std::size_t>(at - buffer)};
+}
+
+std::string ole_date_text(double ole_date) {
+    char buffer[value_text_capacity];
+    return std::string(ole_date_text(ole_date, buffer));
 }
 
 std::string field_value_text(const field_value& value) {

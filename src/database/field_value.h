@@ -1,7 +1,9 @@
 #pragma once
 // A database value as the readers deliver it, and the one conversion of every value to text.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct field_value {
@@ -27,6 +29,12 @@ struct table_data {
 
 // Numbers with at most 15 significant digits and no needless zeros ("5", "1.5", "1E+20").
 std::string number_text(double value);
+
+// The texts of numbers and dates written into a buffer of this many chars, which the returned
+// text lies in: no allocation.
+constexpr std::size_t value_text_capacity = 40;
+std::string_view number_text(double value, char* buffer);
+std::string_view ole_date_text(double ole_date, char* buffer);
 
 // An OLE Automation date (days since 1899-12-30; before that day the fraction still counts
 // forward from the day's midnight) as "YYYY-MM-DD", "HH:MM:SS" when the day part is 1899-12-30,

@@ -52,39 +52,39 @@ int read_only_authorizer(void* declaring, int action, const char* table, const c
 }
 
 // Queries see numbers as numbers and every other value as the text the record list shows.
-bool shown_as_text(const field_value& value) {
+// Integral numbers are INTEGER, so "= 5" matches and LIKE sees "5", never "5.0".
+void result_value(sqlite3_context* context, const cell_view& value) {
+    char buffer[value_text_capacity];
+    std::string_view shown;
     switch (value.kind) {
         case field_value::type::null:
-        case field_value::type::text:
-            return false;
-        case field_value::type::number:
-            return !std::isfinite(value.number);  // SQLite would make NaN a NULL
-        case field_value::type::date_time:
-        case field_value::type::boolean:
-            return true;
-    }
-    return false;
-}
-
-// Integral numbers are INTEGER, so "= 5" matches and LIKE sees "5", never "5.0".
-void result_value(sqlite3_context* context, const field_value& value) {
-    switch (value.kind) {
-        case field_value::type::number: {
-            const double number = value.number;
-            if (std::trunc(number) == number && std::fabs(number) < 9.2e18)
-                sqlite3_result_int64(context, static_cast<sqlite3_int64>(number));
-            else
-                sqlite3_result_double(context, number);
+            sqlite3_result_null(context);
             return;
-        }
         case field_value::type::text:
             sqlite3_result_text64(context, value.text.data(), value.text.size(), SQLITE_STATIC,
                                   SQLITE_UTF8);
             return;
-        default:
-            sqlite3_result_null(context);
-            return;
+        case field_value::type::number: {
+            const double number = value.number;
+            if (std::trunc(number) == number && std::fabs(number) < 9.2e18) {
+                sqlite3_result_int64(context, static_cast<sqlite3_int64>(number));
+                return;
+            }
+            if (std::isfinite(number)) {
+                sqlite3_result_double(context, number);
+                return;
+            }
+            shown = number_text(number, buffer);  // SQLite would make NaN a NULL
+            break;
+        }
+        case field_value::type::date_time:
+            shown = ole_date_text(value.number, buffer);
+            break;
+        case field_value::type::boolean:
+            shown = value.number != 0 ? "True" : "False";
+            break;
     }
+    sqlite3_result_text64(context, shown.data(), shown.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // Nothing but blanks, comments and semicolons may follow the statement.
@@ -158,26 +158,27 @@ void query_cursor::rewind() {
 // A query that fails while it runs ends there.
 void query_cursor::advance() { on_row_ = statement_ && sqlite3_step(statement_) == SQLITE_ROW; }
 
-std::string query_cursor::field_text(int column) const {
+std::string_view query_cursor::field_view(int column) const {
     if (!on_row_ || column < 0 || column >= field_count()) return {};
     switch (sqlite3_column_type(statement_, column)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 number = sqlite3_column_int64(statement_, column);
             // Below 10^15 the digits are what number_text gives, without its formatting cost.
             if (number <= -1000000000000000LL || number >= 1000000000000000LL)
-                return number_text(static_cast<double>(number));
-            char digits[24];
-            return std::string(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+                return number_text(static_cast<double>(number), digits_);
+            return {digits_,
+                    static_cast<std::size_t>(
+                        std::to_chars(digits_, digits_ + sizeof digits_, number).ptr - digits_)};
         }
         case SQLITE_FLOAT:
-            return number_text(sqlite3_column_double(statement_, column));
+            return number_text(sqlite3_column_double(statement_, column), digits_);
         case SQLITE_NULL:
             return {};
         default: {
             const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-            return bytes ? std::string(bytes, static_cast<std::size_t>(
-                                                  sqlite3_column_bytes(statement_, column)))
-                         : std::string();
+            return bytes ? std::string_view(bytes, static_cast<std::size_t>(
+                                                       sqlite3_column_bytes(statement_, column)))
+                         : std::string_view();
         }
     }
 }
@@ -192,7 +193,7 @@ void query_cursor::close() {
 
 struct table_store::engine {
     struct loaded_table {
-        table_data data;                   // dates, truth values and odd numbers already as text
+        cell_table data;
         std::vector<std::string> columns;  // SQL column names
     };
     // One listed table. Queries find it by its name through a module of that name, whose table
@@ -205,7 +206,7 @@ struct table_store::engine {
 
     sqlite3* db = nullptr;
     bool declaring = false;  // a table declaration of ours is being parsed
-    table_loader loader;
+    cells_loader loader;
     // Queries read these rows in place through virtual tables; nothing is copied into SQLite.
     std::vector<std::unique_ptr<table_slot>> slots;
 
@@ -221,23 +222,24 @@ struct table_store::engine {
         auto loaded = std::make_unique<loaded_table>();
         if (!loader(slot.listed_name, loaded->data)) return nullptr;
         ++tables_loaded_since_start;
+        cell_table& table = loaded->data;
+        if (table.cells.width() != table.field_names.size()) return nullptr;
         // SQLite takes at most 2000 columns; an empty sheet still has its one column "F1".
-        table_data& table = loaded->data;
-        if (table.field_names.size() > 2000) table.field_names.resize(2000);
-        if (table.field_names.empty()) table.field_names.push_back("");
-        loaded->columns = sql_column_names(table.field_names);
-        for (std::vector<field_value>& row : table.rows) {
-            if (row.size() > table.field_names.size()) row.resize(table.field_names.size());
-            for (field_value& value : row)
-                if (shown_as_text(value)) value = field_value::of_text(field_value_text(value));
+        if (table.field_names.size() > 2000) {
+            table.field_names.resize(2000);
+            table.cells = narrowed(table.cells, 2000);
         }
+        if (table.field_names.empty()) {
+            table.field_names.push_back("");
+            table.cells = table_cells(1);
+        }
+        loaded->columns = sql_column_names(table.field_names);
         slot.loaded = std::move(loaded);
         return slot.loaded.get();
     }
 };
 
 // The module of each listed table: a read-only virtual table over its rows, scanned in order.
-// A row shorter than the table reads as null in its missing cells.
 struct table_store::table_module {
     struct table : sqlite3_vtab {
         const engine::loaded_table* rows;
@@ -279,7 +281,8 @@ struct table_store::table_module {
         }
     }
     static int best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
-        const double rows = static_cast<double>(static_cast<table*>(vtab)->rows->data.rows.size());
+        const double rows =
+            static_cast<double>(static_cast<table*>(vtab)->rows->data.cells.row_count());
         info->estimatedCost = rows + 1;
         info->estimatedRows = static_cast<sqlite3_int64>(rows);
         return SQLITE_OK;
@@ -305,15 +308,11 @@ struct table_store::table_module {
         return SQLITE_OK;
     }
     static int eof(sqlite3_vtab_cursor* at) {
-        return static_cast<cursor*>(at)->row >= of(at)->data.rows.size();
+        return static_cast<cursor*>(at)->row >= of(at)->data.cells.row_count();
     }
     static int column(sqlite3_vtab_cursor* at, sqlite3_context* context, int index) {
-        const std::vector<field_value>& row = of(at)->data.rows[static_cast<cursor*>(at)->row];
-        const auto place = static_cast<std::size_t>(index);
-        if (place < row.size())
-            result_value(context, row[place]);
-        else
-            sqlite3_result_null(context);
+        result_value(context, of(at)->data.cells.at(static_cast<cursor*>(at)->row,
+                                                    static_cast<std::size_t>(index)));
         return SQLITE_OK;
     }
     static int rowid(sqlite3_vtab_cursor* at, sqlite3_int64* id) {
@@ -339,7 +338,19 @@ struct table_store::table_module {
     }
 };
 
+// A row shorter than the table reads as null in its missing cells.
 table_store::table_store(std::vector<std::string> listed_names, table_loader loader)
+    : table_store(std::move(listed_names),
+                  [loader = std::move(loader)](const std::string& name, cell_table& stored) {
+                      table_data table;
+                      if (!loader(name, table)) return false;
+                      stored.cells = cells_of(table);
+                      stored.name = std::move(table.name);
+                      stored.field_names = std::move(table.field_names);
+                      return true;
+                  }) {}
+
+table_store::table_store(std::vector<std::string> listed_names, cells_loader loader)
     : listed_names_(std::move(listed_names)), engine_(std::make_shared<engine>()) {
     engine_->loader = std::move(loader);
     sqlite3*& db = engine_->db;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/field_value.h"
+#include "database/table_cells.h"
 
 struct sqlite3_stmt;
 
@@ -30,7 +31,9 @@ class query_cursor {
     int field_count() const { return static_cast<int>(field_names_.size()); }
     const std::vector<std::string>& field_names() const { return field_names_; }
     // The text of a column of the current row: what field_value_text gives for the loaded value.
-    std::string field_text(int column) const;
+    std::string field_text(int column) const { return std::string(field_view(column)); }
+    // The same text, valid until the cursor moves or the next field_view.
+    std::string_view field_view(int column) const;
     void close();
 
   private:
@@ -38,14 +41,17 @@ class query_cursor {
     sqlite3_stmt* statement_;
     std::vector<std::string> field_names_;
     bool on_row_ = false;
+    mutable char digits_[value_text_capacity];
 };
 
 class table_store {
   public:
     // Reads the table of that name (as listed) from the file; false when it cannot.
     using table_loader = std::function<bool(const std::string& listed_name, table_data& table)>;
+    using cells_loader = std::function<bool(const std::string& listed_name, cell_table& table)>;
 
     table_store(std::vector<std::string> listed_names, table_loader loader);
+    table_store(std::vector<std::string> listed_names, cells_loader loader);
     ~table_store();
     table_store(const table_store&) = delete;
     table_store& operator=(const table_store&) = delete;

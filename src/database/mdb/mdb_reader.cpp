@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "database/byte_limit.h"
+#include "database/mdb/jet4_text.h"
 #include "database/mdb/libmdb.h"
 #include "database/mdb/mdb_header.h"
 #include "platform/regular_file.h"
@@ -68,6 +69,7 @@ struct database {
     std::unique_ptr<MdbHandle, handle_closer> mdb;
     mdb_header_info header;
     std::uint64_t page_count = 0;  // whole pages in the file
+    bool jet4_to_utf8 = false;     // its texts are UCS-2, and UTF-8 is asked of libmdb
 };
 
 std::uint16_t little_endian_16(const unsigned char* bytes) {
@@ -82,7 +84,8 @@ std::uint64_t little_endian_64(const unsigned char* bytes) {
 
 // libmdb converts texts to the charset named by MDBICONV; ours are always UTF-8. Jet3 texts are
 // in the header's code page unless MDB_JET3_CHARSET names another (for files whose header lies).
-void convert_texts_to_utf8(MdbHandle& mdb, const mdb_header_info& header) {
+// True when the texts are Jet4's, made UTF-8 by our own conversion.
+bool convert_texts_to_utf8(MdbHandle& mdb, const mdb_header_info& header) {
     std::string source = "UCS-2LE";
     if (header.jet_version == 0) {
         const char* chosen = std::getenv("MDB_JET3_CHARSET");
@@ -97,19 +100,19 @@ void convert_texts_to_utf8(MdbHandle& mdb, const mdb_header_info& header) {
     iconv_t out = in == failed ? failed : iconv_open(source.c_str(), "UTF-8");
     if (in == failed || out == failed) {  // keep libmdb's own
         if (in != failed) iconv_close(in);
-        return;
+        return false;
     }
     mdb_iconv_close(&mdb);
     mdb.iconv_in = in;
     mdb.iconv_out = out;
+    return header.jet_version != 0;
 }
 
 // Checks what libmdb trusts blindly (page 0 and the file's length) and the password, then lets
 // libmdb open the very file that was checked: it opens by name, and waits on a FIFO.
 mdb_status open_database(const std::filesystem::path& path, const std::string& password,
-                         database& db) {
+                         database& db, std::string& first_page) {
     const auto file = regular_file::open(path, max_mdb_file_size);
-    std::string first_page;
     if (!file || !file->read_at(0, std::min<std::uint64_t>(file->size(), 4096), first_page))
         return mdb_status::cannot_open;
     const auto header = check_mdb_header(first_page, file->size());
@@ -125,7 +128,7 @@ mdb_status open_database(const std::filesystem::path& path, const std::string& p
         db.mdb->f->jet_version != header->jet_version ||
         static_cast<std::size_t>(db.mdb->fmt->pg_size) != header->page_size)
         return mdb_status::cannot_open;
-    convert_texts_to_utf8(*db.mdb, *header);
+    db.jet4_to_utf8 = convert_texts_to_utf8(*db.mdb, *header);
     return mdb_status::ok;
 }
 
@@ -139,8 +142,7 @@ double single_to_double(float value) {
     return result;
 }
 
-std::string guid_text(const unsigned char* bytes) {
-    char text[40];
+std::string_view guid_text(const unsigned char* bytes, char (&text)[40]) {
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
                   static_cast<unsigned>(little_endian_32(bytes)), little_endian_16(bytes + 4),
                   little_endian_16(bytes + 6), bytes[8], bytes[9], bytes[10], bytes[11], bytes[12],
@@ -148,18 +150,23 @@ std::string guid_text(const unsigned char* bytes) {
     return text;
 }
 
-// Turns the fields of one cracked row into values; the field bytes live in mdb->pg_buf.
+cell_view number_cell(double value) { return {field_value::type::number, value, {}}; }
+cell_view text_cell(std::string_view text) { return {field_value::type::text, 0, text}; }
+
+// Turns the fields of one cracked row into values; the field bytes live in mdb->pg_buf. A text
+// lies in the converter until the next conversion.
 class row_converter {
   public:
-    row_converter(MdbHandle& mdb, std::uint64_t page_count, byte_budget& budget)
-        : mdb_(mdb),
-          page_size_(static_cast<std::size_t>(mdb.fmt->pg_size)),
-          page_count_(page_count),
+    row_converter(const database& db, byte_budget& budget)
+        : mdb_(*db.mdb),
+          page_size_(static_cast<std::size_t>(mdb_.fmt->pg_size)),
+          page_count_(db.page_count),
+          jet4_to_utf8_(db.jet4_to_utf8),
           budget_(budget) {}
 
-    field_value convert(const MdbColumn& column, const MdbField& field) {
-        if (column.col_type == MDB_BOOL)
-            return field_value::of_boolean(!field.is_null);  // kept in the null mask
+    cell_view convert(const MdbColumn& column, const MdbField& field) {
+        if (column.col_type == MDB_BOOL)  // kept in the null mask
+            return {field_value::type::boolean, field.is_null ? 0.0 : 1.0, {}};
         if (field.is_null) return {};
         if (field.start < 0 || field.siz < 0 ||
             static_cast<std::size_t>(field.start) + static_cast<std::size_t>(field.siz) >
@@ -170,75 +177,78 @@ class row_converter {
         switch (column.col_type) {
             case MDB_BYTE:
                 if (size < 1) return {};
-                return field_value::of_number(data[0]);
+                return number_cell(data[0]);
             case MDB_INT:
                 if (size < 2) return {};
-                return field_value::of_number(static_cast<std::int16_t>(little_endian_16(data)));
+                return number_cell(static_cast<std::int16_t>(little_endian_16(data)));
             case MDB_LONGINT:
                 if (size < 4) return {};
-                return field_value::of_number(static_cast<std::int32_t>(little_endian_32(data)));
+                return number_cell(static_cast<std::int32_t>(little_endian_32(data)));
             case MDB_MONEY:
                 // Ten-thousandths in 64 bits; one division gives the double nearest the exact
                 // amount for every amount below 2^53 ten-thousandths.
                 if (size < 8) return {};
-                return field_value::of_number(
+                return number_cell(
                     static_cast<double>(static_cast<std::int64_t>(little_endian_64(data))) /
                     10000.0);
             case MDB_FLOAT:
                 if (size < 4) return {};
-                return field_value::of_number(
-                    single_to_double(std::bit_cast<float>(little_endian_32(data))));
+                return number_cell(single_to_double(std::bit_cast<float>(little_endian_32(data))));
             case MDB_DOUBLE:
                 if (size < 8) return {};
-                return field_value::of_number(std::bit_cast<double>(little_endian_64(data)));
+                return number_cell(std::bit_cast<double>(little_endian_64(data)));
             case MDB_DATETIME:
                 if (size < 8) return {};
-                return field_value::of_date_time(std::bit_cast<double>(little_endian_64(data)));
+                return cell_view{field_value::type::date_time,
+                                 std::bit_cast<double>(little_endian_64(data)),
+                                 {}};
             case MDB_TEXT:
-                return field_value::of_text(text(data, static_cast<std::size_t>(size)));
+                return text_cell(text(data, static_cast<std::size_t>(size)));
             case MDB_MEMO:
                 return memo(data, size);
             case MDB_NUMERIC:
                 return numeric(column, field.start, size);
             case MDB_REPID:
                 if (size < 16) return {};
-                return field_value::of_text(guid_text(data));
+                return text_cell(guid_text(data, guid_));
             default:  // binary, OLE objects, attachments
-                return field_value::of_text("");
+                return text_cell({});
         }
     }
 
   private:
-    std::string text(const unsigned char* data, std::size_t size) {
+    std::string_view text(const unsigned char* data, std::size_t size) {
         if (size == 0) return {};
         // Compressed UCS-2 and code page bytes take at most 3 UTF-8 bytes per byte.
         const std::size_t needed = size * 3 + 16;
         if (buffer_.size() < needed) buffer_.resize(needed);
+        if (jet4_to_utf8_)
+            if (const auto length = jet4_text_to_utf8(data, size, buffer_.data()))
+                return {buffer_.data(), *length};
         const int length = mdb_unicode2ascii(&mdb_, reinterpret_cast<const char*>(data), size,
                                              buffer_.data(), buffer_.size());
         if (length <= 0) return {};
-        return std::string(buffer_.data(),
-                           std::min(static_cast<std::size_t>(length), buffer_.size()));
+        return {buffer_.data(), std::min(static_cast<std::size_t>(length), buffer_.size())};
     }
 
     // The 12-byte memo head: the length with its storage flags, then where the rest lives (page
     // number << 8 | row). We walk the pages ourselves so a damaged chain cannot loop or make
     // libmdb allocate the 1 GB a damaged length may claim; we gather no more than the budget
     // has left.
-    field_value memo(const unsigned char* data, int size) {
+    cell_view memo(const unsigned char* data, int size) {
         if (size < memo_head_bytes) return {};
         const std::uint32_t head = little_endian_32(data);
         std::size_t length = head & memo_length_mask;
         if (head & memo_inline) {
             length = std::min(length, static_cast<std::size_t>(size - memo_head_bytes));
-            return field_value::of_text(text(data + memo_head_bytes, length));
+            return text_cell(text(data + memo_head_bytes, length));
         }
         std::uint32_t location = little_endian_32(data + 4);
         if (head & memo_one_page) {
             const auto row = lval_row(location);
-            if (!row) return field_value::of_text("");
-            return field_value::of_text(text(reinterpret_cast<const unsigned char*>(row->data()),
-                                             std::min(length, row->size())));
+            if (!row) return text_cell({});
+            return text_cell(text(reinterpret_cast<const unsigned char*>(row->data()),
+                                  std::min(length, row->size())));
         }
         length = static_cast<std::size_t>(std::min<std::uint64_t>(length, budget_.left() + 1));
         std::string bytes;
@@ -253,8 +263,7 @@ class row_converter {
             budget_.spend(bytes.size());  // fails: the table is too large
             return {};
         }
-        return field_value::of_text(
-            text(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+        return text_cell(text(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
     }
 
     // The bytes of one long-value row, copied: they sit in libmdb's second page buffer.
@@ -271,7 +280,7 @@ class row_converter {
         return std::string(static_cast<const char*>(page) + start, length);
     }
 
-    field_value numeric(const MdbColumn& column, int start, int size) {
+    cell_view numeric(const MdbColumn& column, int start, int size) {
         if (size < numeric_bytes || column.col_prec < 0 || column.col_prec > max_numeric_digits ||
             column.col_scale < 0 || column.col_scale > max_numeric_digits)
             return {};
@@ -282,14 +291,16 @@ class row_converter {
         const char* end = digits + std::strlen(digits);
         const bool parsed = std::from_chars(digits, end, value).ec == std::errc{};
         g_free(digits);
-        return parsed ? field_value::of_number(value) : field_value{};
+        return parsed ? number_cell(value) : cell_view{};
     }
 
     MdbHandle& mdb_;
     std::size_t page_size_;
     std::uint64_t page_count_;
+    bool jet4_to_utf8_;
     byte_budget& budget_;
     std::vector<char> buffer_;
+    char guid_[40];
 };
 
 using table_definition = std::unique_ptr<MdbTableDef, table_freer>;
@@ -338,28 +349,37 @@ std::string column_name(const MdbColumn& column) {
 // 1.0 (which has the two flags swapped) we skip deleted rows: a 0x8000 row counts only when a
 // live stub points to it.
 void read_rows(database& db, MdbTableDef& definition, const std::vector<std::size_t>& wanted,
-               std::vector<std::vector<field_value>>& rows, byte_budget& budget) {
+               table_cells& rows, byte_budget& budget) {
     MdbHandle& mdb = *db.mdb;
     const auto columns = columns_of(definition);
     if (columns.empty()) return;
     const std::size_t page_size = db.header.page_size;
     // A row takes at least its 2-byte slot, whatever the definition claims.
-    rows.reserve(std::min<std::uint64_t>(definition.num_rows, db.page_count * page_size / 2));
+    rows = table_cells(columns.size());
+    rows.reserve_rows(std::min<std::uint64_t>(definition.num_rows, db.page_count * page_size / 2));
+    // Room for every text the file could hold, so the buffer never moves as it grows; pages
+    // never written are never touched.
+    rows.reserve_text(std::min<std::uint64_t>(budget.left(), db.page_count * page_size));
     std::vector<MdbField> fields(columns.size());
-    row_converter converter(mdb, db.page_count, budget);
+    row_converter converter(db, budget);
 
     // The row at this place of mdb.pg_buf, when it is one, added to these rows.
-    const auto take_row = [&](int start, std::size_t length,
-                              std::vector<std::vector<field_value>>& into) {
+    const auto take_row = [&](int start, std::size_t length, table_cells& into) {
         if (length == 0 || static_cast<std::size_t>(start) + length > page_size) return;
         if (mdb_crack_row(&definition, start, length, fields.data()) < 0) return;
-        auto& row = into.emplace_back(columns.size());
+        into.add_row();
+        // Charged as the values the readers hand out, so the limit lets the same tables in.
         std::uint64_t bytes = columns.size() * sizeof(field_value);
+        bool fits = true;
         for (const std::size_t c : wanted) {
-            row[c] = converter.convert(*columns[c], fields[c]);
-            bytes += row[c].text.size();
+            const cell_view value = converter.convert(*columns[c], fields[c]);
+            bytes += value.text.size();
+            fits = fits && bytes <= budget.left() && into.set(c, value);
         }
-        if (!budget.spend(bytes)) into.pop_back();
+        if (!fits || !budget.spend(bytes)) {
+            budget.spend(budget.left() + 1);  // fails: the table is too large
+            into.remove_last_row();
+        }
     };
 
     std::unordered_set<std::uint32_t> moved_to;  // where the live stubs point
@@ -389,7 +409,7 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
                 if (moved_to.count(location))
                     take_row(offset, length, rows);
                 else
-                    undecided.push_back({rows.size(), location});
+                    undecided.push_back({rows.row_count(), location});
             } else {
                 take_row(offset, length, rows);
             }
@@ -397,27 +417,29 @@ void read_rows(database& db, MdbTableDef& definition, const std::vector<std::siz
     }
 
     // Moved rows whose stubs came later in the scan: read them again and put them in place.
-    std::vector<std::pair<std::size_t, std::vector<field_value>>> late;
+    std::vector<std::size_t> late_places;
+    table_cells late(columns.size());
     for (const auto& flagged : undecided) {
         if (budget.exceeded()) return;
         if (!moved_to.count(flagged.location)) continue;  // deleted
         int start = 0;
         size_t length = 0;
-        std::vector<std::vector<field_value>> found;
+        const std::size_t before = late.row_count();
         if (mdb_read_pg(&mdb, flagged.location >> 8) == static_cast<ssize_t>(page_size) &&
             mdb_find_row(&mdb, static_cast<int>(flagged.location & 0xff), &start, &length) == 0)
-            take_row(start & row_offset_mask, length, found);
-        if (!found.empty()) late.emplace_back(flagged.place, std::move(found.front()));
+            take_row(start & row_offset_mask, length, late);
+        if (late.row_count() > before) late_places.push_back(flagged.place);
     }
-    if (late.empty()) return;
-    std::vector<std::vector<field_value>> merged;
-    merged.reserve(rows.size() + late.size());
+    if (late_places.empty()) return;
+    table_cells merged(columns.size());
+    merged.reserve_rows(rows.row_count() + late.row_count());
     std::size_t next = 0;
-    for (auto& [place, row] : late) {
-        for (; next < place && next < rows.size(); ++next) merged.push_back(std::move(rows[next]));
-        merged.push_back(std::move(row));
+    for (std::size_t i = 0; i < late_places.size(); ++i) {
+        for (; next < late_places[i] && next < rows.row_count(); ++next)
+            merged.append_row_of(rows, next);
+        merged.append_row_of(late, i);
     }
-    for (; next < rows.size(); ++next) merged.push_back(std::move(rows[next]));
+    for (; next < rows.row_count(); ++next) merged.append_row_of(rows, next);
     rows = std::move(merged);
 }
 
@@ -453,24 +475,26 @@ std::optional<std::vector<catalogue_entry>> read_user_tables(database& db) {
     const std::size_t id = place("Id"), name = place("Name"), type = place("Type"),
                       flags = place("Flags");
     if (std::max({id, name, type, flags}) >= columns.size()) return std::nullopt;
-    std::vector<std::vector<field_value>> rows;
+    table_cells rows(columns.size());
     byte_budget budget(database_byte_limit);
     read_rows(db, *definition, {id, name, type, flags}, rows, budget);
     if (budget.exceeded()) return std::nullopt;
 
     std::vector<catalogue_entry> tables;
-    for (const auto& row : rows) {
-        if (row[id].kind != field_value::type::number ||
-            row[name].kind != field_value::type::text ||
-            row[type].kind != field_value::type::number)
+    for (std::size_t r = 0; r < rows.row_count(); ++r) {
+        const cell_view object_id = rows.at(r, id), object_name = rows.at(r, name),
+                        object_type = rows.at(r, type), object_flags = rows.at(r, flags);
+        if (object_id.kind != field_value::type::number ||
+            object_name.kind != field_value::type::text ||
+            object_type.kind != field_value::type::number)
             continue;
         // Forms, reports and the like have the high bit of the type set.
-        if ((whole_number(row[type].number) & 0x7f) != MDB_TABLE) continue;
-        if (whole_number(row[flags].number) & system_object_flags) continue;
-        const std::string& table_name = row[name].text;
+        if ((whole_number(object_type.number) & 0x7f) != MDB_TABLE) continue;
+        if (whole_number(object_flags.number) & system_object_flags) continue;
+        const std::string table_name(object_name.text);
         if (table_name.size() >= 4 && g_ascii_strncasecmp(table_name.c_str(), "MSys", 4) == 0)
             continue;  // Access keeps this prefix for itself
-        tables.push_back({table_name, whole_number(row[id].number) & 0x00ffffff});
+        tables.push_back({table_name, whole_number(object_id.number) & 0x00ffffff});
     }
     return tables;
 }
@@ -496,29 +520,44 @@ const catalogue_entry* find_table(const std::vector<catalogue_entry>& tables,
 
 }  // namespace
 
-mdb_status list_mdb_tables(const std::filesystem::path& path, const std::string& password,
-                           std::vector<std::string>& table_names) {
-    table_names.clear();
+struct mdb_file::state {
     database db;
-    const mdb_status status = open_database(path, password, db);
-    if (status != mdb_status::ok) return status;
-    const auto tables = read_user_tables(db);
-    if (!tables) return mdb_status::cannot_open;
-    for (const auto& table : *tables) table_names.push_back(table.name);
-    return mdb_status::ok;
+    std::vector<catalogue_entry> tables;
+    std::vector<std::string> table_names;
+    std::string first_page;
+};
+
+mdb_file::mdb_file(std::unique_ptr<state> opened) : state_(std::move(opened)) {}
+
+mdb_file::~mdb_file() = default;
+
+std::unique_ptr<mdb_file> mdb_file::open(const std::filesystem::path& path,
+                                         const std::string& password, mdb_status& status) {
+    auto opened = std::make_unique<state>();
+    status = open_database(path, password, opened->db, opened->first_page);
+    if (status != mdb_status::ok) return nullptr;
+    auto tables = read_user_tables(opened->db);
+    if (!tables) {
+        status = mdb_status::cannot_open;
+        return nullptr;
+    }
+    opened->tables = std::move(*tables);
+    for (const auto& table : opened->tables) opened->table_names.push_back(table.name);
+    return std::unique_ptr<mdb_file>(new mdb_file(std::move(opened)));
 }
 
-mdb_status read_mdb_table(const std::filesystem::path& path, const std::string& password,
-                          const std::string& table_name, table_data& table,
-                          std::uint64_t* bytes_left) {
-    table = table_data{};
-    database db;
-    const mdb_status status = open_database(path, password, db);
-    if (status != mdb_status::ok) return status;
-    const auto tables = read_user_tables(db);
-    if (!tables) return mdb_status::cannot_open;
-    const catalogue_entry* found = find_table(*tables, table_name);
+const std::vector<std::string>& mdb_file::table_names() const { return state_->table_names; }
+
+const std::string& mdb_file::first_page() const { return state_->first_page; }
+
+mdb_status mdb_file::read_table(const std::string& table_name, cell_table& table,
+                                std::uint64_t* bytes_left) {
+    table = cell_table{};
+    std::vector<std::string>& field_names = table.field_names;
+    table_cells& rows = table.cells;
+    const catalogue_entry* found = find_table(state_->tables, table_name);
     if (!found) return mdb_status::no_such_table;
+    database& db = state_->db;
 
     MdbCatalogEntry entry{};
     entry.mdb = db.mdb.get();
@@ -532,15 +571,41 @@ mdb_status read_mdb_table(const std::filesystem::path& path, const std::string& 
     std::vector<std::size_t> every(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
         every[c] = c;
-        table.field_names.push_back(column_name(*columns[c]));
+        field_names.push_back(column_name(*columns[c]));
     }
-    table.name = found->name;
     byte_budget budget(bytes_left ? *bytes_left : database_byte_limit);
-    read_rows(db, *definition, every, table.rows, budget);
+    read_rows(db, *definition, every, rows, budget);
     if (budget.exceeded()) {
-        table = table_data{};
+        table = cell_table{};
         return mdb_status::too_large;
     }
+    table.name = found->name;
+    rows.shrink_to_fit();
     if (bytes_left) *bytes_left = budget.left();
+    return mdb_status::ok;
+}
+
+mdb_status list_mdb_tables(const std::filesystem::path& path, const std::string& password,
+                           std::vector<std::string>& table_names) {
+    table_names.clear();
+    mdb_status status;
+    const auto file = mdb_file::open(path, password, status);
+    if (file) table_names = file->table_names();
+    return status;
+}
+
+mdb_status read_mdb_table(const std::filesystem::path& path, const std::string& password,
+                          const std::string& table_name, table_data& table,
+                          std::uint64_t* bytes_left) {
+    table = table_data{};
+    mdb_status status;
+    const auto file = mdb_file::open(path, password, status);
+    if (!file) return status;
+    cell_table read;
+    status = file->read_table(table_name, read, bytes_left);
+    if (status != mdb_status::ok) return status;
+    table.name = std::move(read.name);
+    table.field_names = std::move(read.field_names);
+    table.rows = rows_of(read.cells);
     return mdb_status::ok;
 }

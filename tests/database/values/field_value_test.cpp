@@ -83,6 +83,27 @@ TEST(field_value, ole_dates_as_date_time_or_both) {
     for (const auto& [value, text] : cases) EXPECT_EQ(ole_date_text(value), text) << value;
 }
 
+// The digits are written by hand: the same text as the printf forms, also where rounding the last
+// second of year 9999 reaches a fifth digit, and in the buffer form.
+TEST(field_value, ole_date_digits_match_the_printf_forms) {
+    EXPECT_EQ(ole_date_text(2958465.0 + 86399.9 / 86400), "10000-01-01");
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 20000; ++i) {
+        const double date = -657434.0 + std::ldexp(static_cast<double>(random() >> 11), -53) *
+                                            (2958466.0 + 657434.0);
+        const double whole = std::trunc(date);
+        long long seconds = std::llround(std::fabs(date - whole) * 86400.0);
+        if (seconds >= 86400 || (whole == 0 && seconds != 0)) continue;  // cases above
+        const std::string day = ole_date_text(whole);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%s %02lld:%02lld:%02lld", day.c_str(),
+                      seconds / 3600, seconds / 60 % 60, seconds % 60);
+        ASSERT_EQ(ole_date_text(date), seconds ? expected : day) << date;
+        char buffer[value_text_capacity];
+        ASSERT_EQ(ole_date_text(date, buffer), ole_date_text(date)) << date;
+    }
+}
+
 TEST(field_value, one_conversion_for_every_kind) {
     EXPECT_EQ(field_value_text(field_value{}), "");
     EXPECT_EQ(field_value_text(field_value::of_text("")), "");
