@@ -73,7 +73,7 @@ void write_all_settings_keys(benchmark::State& state) {
         entries.push_back({n <= 10 ? "display" : "photo", "key" + std::to_string(n), "值"});
     for (auto _ : state) {
         std::string error;
-        if (!write_settings_entries(configuration_file_path(), entries, &error))
+        if (!write_configuration_entries(configuration_file_path(), entries, &error))
             state.SkipWithError(error.c_str());
     }
 }

@@ -65,7 +65,7 @@ TEST(record_filter, any_field_name_stays_one_name) {
                                              "select"};
     xls_test::text_sheet sheet{"sqlite_名单", {fields}};
     for (int record = 1; record <= 30; ++record)
-        sheet.rows.emplace_back(fields.size(), "v" + std::to_string(record));
+        sheet.rows.emplace_back(fields.size(), std::string("v").append(std::to_string(record)));
     temporary_folder folder;
     write_file_bytes(folder / "名单.xls", xls_test::text_workbook({sheet}));
     database_connection connection;
