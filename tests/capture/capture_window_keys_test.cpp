@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -193,4 +194,19 @@ TEST_F(capture_window_keys_test, space_and_the_mouse_pick_and_enter_on_the_butto
     EXPECT_EQ(window->查询编辑框->text(), picked);
     EXPECT_FALSE(window->列表框1->isVisible());
     EXPECT_TRUE(window->查询按钮->hasFocus());
+}
+
+TEST_F(capture_window_keys_test, the_key_does_not_store_while_a_question_of_ours_is_open) {
+    open_shown();
+    focus_elsewhere();
+    QDialog question(window);
+    question.open();  // as a message box or dialog of a running handler stands
+    QCoreApplication::processEvents();
+    prompts.script.log.clear();
+    window->store_hotkey_pressed(state.store_hotkey_id);
+    EXPECT_TRUE(messages().empty());
+    question.close();
+    QCoreApplication::processEvents();
+    window->store_hotkey_pressed(state.store_hotkey_id);
+    EXPECT_EQ(messages(), std::vector<std::string>{not_stored});
 }

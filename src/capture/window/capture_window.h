@@ -204,6 +204,8 @@ class capture_window : public QDialog {
                                                void (capture_window::*on_press)(int));
 
     void register_plus_hotkey();
+    // A message box or dialog of ours is open: a store key press then waits for no one.
+    bool answering_a_question() const;
 
     std::unique_ptr<hotkey_facility> hotkeys_ = create_hotkey_facility();
     std::unique_ptr<search_box_controls> search_box_;

@@ -1,6 +1,7 @@
 // The store hot key: the key typed into 编辑框_热键 stores the shown record's photo from anywhere
 // in the system while the window is open, as the store button does.
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,7 +69,15 @@ void capture_window::hotkey_box_text_changed() {
 
 void capture_window::hotkey_box_mouse_up() { 编辑框_热键->selectAll(); }
 
+bool capture_window::answering_a_question() const {
+    // A store key pressed while one of our message boxes or dialogs is open would run a store
+    // inside the handler that opened it.
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this;
+}
+
 void capture_window::store_hotkey_pressed(int id) {
+    if (answering_a_question()) return;
     if (!编辑框_热键->text().isEmpty() && id == state_.store_hotkey_id)
         store_photo_button_clicked();
 }

@@ -20,5 +20,5 @@ void capture_window::register_plus_hotkey() {
 }
 
 void capture_window::plus_hotkey_pressed(int id) {
-    if (id == state_.plus_hotkey_id) store_photo_button_clicked();
+    if (!answering_a_question() && id == state_.plus_hotkey_id) store_photo_button_clicked();
 }
