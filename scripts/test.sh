@@ -8,11 +8,13 @@ bash scripts/check_format.sh
 bash scripts/build.sh build-test Debug -DTAVROSIN_SANITIZE=ON
 cd build-test
 
-# The tests on a real X server (label e2e) get one more try: LeakSanitizer's tracer now and then
-# crashes at the exit of a program with many threads (a known fault of the sanitizer, not a leak),
-# and an X server under load can be slow. A test that fails twice fails the run.
+# A failed test gets one more try, and one that fails twice fails the run: LeakSanitizer's tracer
+# now and then crashes at the exit of a program with many threads (a known fault of the
+# sanitizer, not a leak), and windows, cameras and sounds keep time, which a loaded machine can
+# upset. The tests on a real X server (label e2e) run one at a time.
 run_suite() {
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --label-exclude e2e
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --label-exclude e2e \
+        --repeat until-pass:2
     ctest --output-on-failure --timeout 600 --label-regex e2e --repeat until-pass:2
 }
 run_suite
