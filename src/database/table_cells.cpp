@@ -1,28 +1,38 @@
 #include "database/table_cells.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 
 void table_cells::reserve_rows(std::size_t rows) {
+    row_starts_.reserve(rows + 1);
     kinds_.reserve(rows * width_);
     payload_.reserve(rows * width_);
 }
 
-void table_cells::add_row() {
-    kinds_.resize(kinds_.size() + width_, static_cast<std::uint8_t>(field_value::type::null));
-    payload_.resize(payload_.size() + width_);
+void table_cells::add_row(std::size_t length) {
+    length = std::min(length, width_);
+    kinds_.resize(kinds_.size() + length, static_cast<std::uint8_t>(field_value::type::null));
+    payload_.resize(payload_.size() + length);
+    row_starts_.push_back(kinds_.size());
 }
 
 void table_cells::remove_last_row() {
-    if (kinds_.size() < width_) return;
-    kinds_.resize(kinds_.size() - width_);
-    payload_.resize(payload_.size() - width_);
+    if (row_count() == 0) return;
+    row_starts_.pop_back();
+    kinds_.resize(row_starts_.back());
+    payload_.resize(row_starts_.back());
 }
 
 bool table_cells::set(std::size_t column, const cell_view& value) {
-    if (column >= width_ || kinds_.size() < width_) return true;
-    const std::size_t place = kinds_.size() - width_ + column;
+    if (column >= width_ || row_count() == 0) return true;
+    const std::size_t start = row_starts_[row_count() - 1];
+    if (start + column >= kinds_.size()) {
+        if (value.kind == field_value::type::null) return true;
+        kinds_.resize(start + column + 1, static_cast<std::uint8_t>(field_value::type::null));
+        payload_.resize(start + column + 1);
+        row_starts_.back() = kinds_.size();
+    }
+    const std::size_t place = start + column;
     if (value.kind == field_value::type::text) {
         // Offsets and lengths take 32 bits each; a database's byte limit keeps far below.
         constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
@@ -36,19 +46,10 @@ bool table_cells::set(std::size_t column, const cell_view& value) {
     return true;
 }
 
-cell_view table_cells::at(std::size_t row, std::size_t column) const {
-    const std::size_t place = row * width_ + column;
-    const auto kind = static_cast<field_value::type>(kinds_[place]);
-    const std::uint64_t payload = payload_[place];
-    if (kind == field_value::type::text)
-        return {kind, 0, std::string_view(text_).substr(payload >> 32, payload & 0xffffffffu)};
-    return {kind, std::bit_cast<double>(payload), {}};
-}
-
 void table_cells::append_row_of(const table_cells& other, std::size_t row) {
-    add_row();
-    const std::size_t width = std::min(width_, other.width_);
-    for (std::size_t column = 0; column < width; ++column) set(column, other.at(row, column));
+    const std::size_t length = std::min(width_, other.row_length(row));
+    add_row(length);
+    for (std::size_t column = 0; column < length; ++column) set(column, other.at(row, column));
 }
 
 namespace {
@@ -61,6 +62,7 @@ void shrink_if_mostly_unused(buffer& kept) {
 }  // namespace
 
 void table_cells::shrink_to_fit() {
+    shrink_if_mostly_unused(row_starts_);
     shrink_if_mostly_unused(kinds_);
     shrink_if_mostly_unused(payload_);
     shrink_if_mostly_unused(text_);
@@ -84,9 +86,9 @@ table_cells cells_of(const table_data& table) {
     cells.reserve_rows(table.rows.size());
     cells.reserve_text(text_bytes);
     for (const auto& row : table.rows) {
-        cells.add_row();
-        const std::size_t width = std::min(row.size(), cells.width());
-        for (std::size_t column = 0; column < width; ++column)
+        const std::size_t length = std::min(row.size(), cells.width());
+        cells.add_row(length);
+        for (std::size_t column = 0; column < length; ++column)
             cells.set(column, view_of(row[column]));
     }
     return cells;
@@ -102,8 +104,8 @@ table_cells narrowed(const table_cells& cells, std::size_t width) {
 std::vector<std::vector<field_value>> rows_of(const table_cells& cells) {
     std::vector<std::vector<field_value>> rows(cells.row_count());
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        rows[row].reserve(cells.width());
-        for (std::size_t column = 0; column < cells.width(); ++column)
+        rows[row].reserve(cells.row_length(row));
+        for (std::size_t column = 0; column < cells.row_length(row); ++column)
             rows[row].push_back(value_of(cells.at(row, column)));
     }
     return rows;

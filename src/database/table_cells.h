@@ -1,7 +1,10 @@
 #pragma once
 // The rows of one table in one flat block: a kind byte and 8 bytes per cell (the number, or where
-// the text lies in one text buffer), with no allocation per row or per value.
+// the text lies in one text buffer), with no allocation per row or per value. A row holds its
+// cells up to its last one with a value; the cells past it read as null, so a sparse sheet costs
+// little more than its values.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,16 +26,30 @@ class table_cells {
     explicit table_cells(std::size_t width) : width_(width) {}
 
     std::size_t width() const { return width_; }
-    std::size_t row_count() const { return width_ ? kinds_.size() / width_ : 0; }
-    // Room for that many rows; only a hint.
+    std::size_t row_count() const { return row_starts_.size() - 1; }
+    // The cells a row holds: those past it are null.
+    std::size_t row_length(std::size_t row) const {
+        return row_starts_[row + 1] - row_starts_[row];
+    }
+    // Room for that many rows of full width; only a hint.
     void reserve_rows(std::size_t rows);
     void reserve_text(std::size_t bytes) { text_.reserve(bytes); }
-    // A row of null cells at the end.
-    void add_row();
+    // A row at the end holding that many null cells (the table's width when not given).
+    void add_row() { add_row(width_); }
+    void add_row(std::size_t length);
     void remove_last_row();
-    // Cells of the last row, columns counted from 0. false when the text no longer fits.
+    // Cells of the last row, columns counted from 0; a value past its length lengthens it. false
+    // when the text no longer fits.
     bool set(std::size_t column, const cell_view& value);
-    cell_view at(std::size_t row, std::size_t column) const;
+    cell_view at(std::size_t row, std::size_t column) const {
+        const std::size_t place = row_starts_[row] + column;
+        if (place >= row_starts_[row + 1]) return {};
+        const auto kind = static_cast<field_value::type>(kinds_[place]);
+        const std::uint64_t payload = payload_[place];
+        if (kind == field_value::type::text)
+            return {kind, 0, std::string_view(text_).substr(payload >> 32, payload & 0xffffffffu)};
+        return {kind, std::bit_cast<double>(payload), {}};
+    }
     // A copy of a row of another table at the end; its cells beyond this width are left out.
     void append_row_of(const table_cells& other, std::size_t row);
     // Gives back room reserved and left unused where it is more than the room used: copying
@@ -41,6 +58,7 @@ class table_cells {
 
   private:
     std::size_t width_ = 0;
+    std::vector<std::size_t> row_starts_{0};  // where each row's cells begin, and where the last ends
     std::vector<std::uint8_t> kinds_;
     std::vector<std::uint64_t> payload_;  // the number's bits, or text offset << 32 | length
     std::string text_;

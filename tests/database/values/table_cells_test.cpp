@@ -12,7 +12,7 @@ field_value text(const char* value) { return field_value::of_text(value); }
 }  // namespace
 
 // Every kind comes back as it went in, texts from one buffer; rows wider than the table lose
-// their last cells, shorter ones read as null there.
+// their last cells, shorter ones hold only their own and read as null past them.
 TEST(table_cells, keep_every_kind_and_pad_short_rows) {
     const table_data table{"t",
                            {"a", "b", "c"},
@@ -27,11 +27,12 @@ TEST(table_cells, keep_every_kind_and_pad_short_rows) {
     const auto rows = rows_of(cells);
     const std::vector<std::vector<field_value>> expected = {
         {field_value::of_number(-0.5), text("张三"), text("")},
-        {field_value::of_date_time(39858.25), field_value::of_boolean(true), field_value{}},
-        {field_value{}, field_value{}, field_value{}},
+        {field_value::of_date_time(39858.25), field_value::of_boolean(true)},
+        {},
         {field_value::of_number(0), field_value{}, text("x")}};
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < 3; ++c) {
+        ASSERT_EQ(rows[r].size(), expected[r].size()) << r;
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
             EXPECT_EQ(rows[r][c].kind, expected[r][c].kind) << r << c;
             EXPECT_EQ(rows[r][c].text, expected[r][c].text) << r << c;
             if (r != 3) {
@@ -41,6 +42,30 @@ TEST(table_cells, keep_every_kind_and_pad_short_rows) {
     }
     EXPECT_TRUE(std::isnan(cells.at(3, 0).number));
     EXPECT_EQ(cells.at(0, 1).text, "张三");
+    EXPECT_EQ(cells.at(1, 2).kind, field_value::type::null);
+    EXPECT_EQ(cells.at(2, 0).kind, field_value::type::null);
+}
+
+// A short row grows as values are set past its end; nulls there take no room.
+TEST(table_cells, short_rows_grow_to_their_last_value) {
+    table_cells cells(4);
+    cells.add_row(0);
+    cells.set(3, {});
+    EXPECT_EQ(cells.row_length(0), 0u);
+    cells.set(2, {field_value::type::number, 5, {}});
+    cells.add_row(1);
+    cells.set(0, {field_value::type::text, 0, "a"});
+    EXPECT_EQ(cells.row_length(0), 3u);
+    EXPECT_EQ(cells.row_length(1), 1u);
+    EXPECT_EQ(cells.at(0, 0).kind, field_value::type::null);
+    EXPECT_EQ(cells.at(0, 2).number, 5);
+    EXPECT_EQ(cells.at(0, 3).kind, field_value::type::null);
+    EXPECT_EQ(cells.at(1, 0).text, "a");
+    EXPECT_EQ(cells.at(1, 3).kind, field_value::type::null);
+    cells.remove_last_row();
+    cells.add_row();
+    EXPECT_EQ(cells.row_length(1), 4u);
+    EXPECT_EQ(cells.at(1, 0).kind, field_value::type::null);
 }
 
 TEST(table_cells, narrowing_and_appending_copy_the_texts) {
