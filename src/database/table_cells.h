@@ -58,7 +58,8 @@ class table_cells {
 
   private:
     std::size_t width_ = 0;
-    std::vector<std::size_t> row_starts_{0};  // where each row's cells begin, and where the last ends
+    // Where each row's cells begin, and where the last one's end.
+    std::vector<std::size_t> row_starts_{0};
     std::vector<std::uint8_t> kinds_;
     std::vector<std::uint64_t> payload_;  // the number's bits, or text offset << 32 | length
     std::string text_;
