@@ -31,7 +31,7 @@ std::size_t read_everything(const roster& file, const std::string& sql) {
     std::size_t bytes = 0;
     const int fields = rows.field_count();
     for (rows.move_to_first_record(); !rows.record_set_at_end(); rows.move_to_next_record())
-        for (int field = 1; field <= fields; ++field) bytes += rows.read_record_field(field).size();
+        for (int field = 1; field <= fields; ++field) bytes += rows.record_field_view(field).size();
     rows.close_record_set();
     return bytes;
 }

@@ -34,7 +34,7 @@ void measure(const char* label, const std::string& path, const std::string& kind
         record_set records = connection.query_records("select * from " + bracketed_name(table));
         for (; !records.record_set_at_end(); records.move_to_next_record(), ++rows)
             for (int field = 1; field <= records.field_count(); ++field)
-                text += records.read_record_field(field).size();
+                text += records.record_field_view(field).size();
         kept.push_back(records);
     }
     const double milliseconds =

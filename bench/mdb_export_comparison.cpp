@@ -33,7 +33,7 @@ int read_table(const std::string& file, const std::string& table) {
         line.clear();
         for (int field = 1; field <= fields; ++field) {
             if (field > 1) line += ',';
-            line += rows.read_record_field(field);
+            line += rows.record_field_view(field);
         }
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stdout);

@@ -17,17 +17,25 @@ void record_set::move_to_next_record() {
 bool record_set::record_set_at_end() const { return !cursor_ || cursor_->at_end(); }
 
 std::string record_set::read_record_field(int position) const {
-    if (!cursor_ || position < 1) return {};
-    return cursor_->field_text(position - 1);
+    return std::string(record_field_view(position));
 }
 
 std::string record_set::read_record_field(std::string_view field_name) const {
-    if (!cursor_ || field_name.empty()) return {};
+    return read_record_field(field_position(field_name));
+}
+
+std::string_view record_set::record_field_view(int position) const {
+    if (!cursor_ || position < 1) return {};
+    return cursor_->field_view(position - 1);
+}
+
+int record_set::field_position(std::string_view field_name) const {
+    if (!cursor_ || field_name.empty()) return 0;
     const std::vector<std::string>& names = cursor_->field_names();
     for (std::size_t column = 0; column < names.size(); ++column)
         if (same_ignoring_ascii_case(names[column], field_name))
-            return cursor_->field_text(static_cast<int>(column));
-    return {};
+            return static_cast<int>(column) + 1;
+    return 0;
 }
 
 void record_set::close_record_set() {

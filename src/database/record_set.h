@@ -24,6 +24,10 @@ class record_set {
     // regard to ASCII case, the first field of that name wins; an unknown one gives "".
     std::string read_record_field(int position) const;
     std::string read_record_field(std::string_view field_name) const;
+    // The same text without a copy, valid until the record set moves or reads again.
+    std::string_view record_field_view(int position) const;
+    // The position of the first field of that name (ASCII case ignored), or 0 when none.
+    int field_position(std::string_view field_name) const;
     void close_record_set();
 
     int field_count() const;

@@ -4,7 +4,7 @@
 #include <limits>
 
 void table_cells::reserve_rows(std::size_t rows) {
-    row_starts_.reserve(rows + 1);
+    row_ends_.reserve(rows);
     kinds_.reserve(rows * width_);
     payload_.reserve(rows * width_);
 }
@@ -13,24 +13,25 @@ void table_cells::add_row(std::size_t length) {
     length = std::min(length, width_);
     kinds_.resize(kinds_.size() + length, static_cast<std::uint8_t>(field_value::type::null));
     payload_.resize(payload_.size() + length);
-    row_starts_.push_back(kinds_.size());
+    row_ends_.push_back(kinds_.size());
 }
 
 void table_cells::remove_last_row() {
     if (row_count() == 0) return;
-    row_starts_.pop_back();
-    kinds_.resize(row_starts_.back());
-    payload_.resize(row_starts_.back());
+    row_ends_.pop_back();
+    const std::size_t end = row_count() ? row_ends_.back() : 0;
+    kinds_.resize(end);
+    payload_.resize(end);
 }
 
 bool table_cells::set(std::size_t column, const cell_view& value) {
     if (column >= width_ || row_count() == 0) return true;
-    const std::size_t start = row_starts_[row_count() - 1];
+    const std::size_t start = row_start(row_count() - 1);
     if (start + column >= kinds_.size()) {
         if (value.kind == field_value::type::null) return true;
         kinds_.resize(start + column + 1, static_cast<std::uint8_t>(field_value::type::null));
         payload_.resize(start + column + 1);
-        row_starts_.back() = kinds_.size();
+        row_ends_.back() = kinds_.size();
     }
     const std::size_t place = start + column;
     if (value.kind == field_value::type::text) {
@@ -38,7 +39,7 @@ bool table_cells::set(std::size_t column, const cell_view& value) {
         constexpr std::size_t most = std::numeric_limits<std::uint32_t>::max();
         if (value.text.size() > most || text_.size() > most - value.text.size()) return false;
         payload_[place] = std::uint64_t{text_.size()} << 32 | value.text.size();
-        text_.append(value.text);
+        text_.append(value.text.data(), value.text.size());
     } else {
         payload_[place] = std::bit_cast<std::uint64_t>(value.number);
     }
@@ -52,20 +53,11 @@ void table_cells::append_row_of(const table_cells& other, std::size_t row) {
     for (std::size_t column = 0; column < length; ++column) set(column, other.at(row, column));
 }
 
-namespace {
-
-template <typename buffer>
-void shrink_if_mostly_unused(buffer& kept) {
-    if (kept.capacity() - kept.size() > kept.size()) kept.shrink_to_fit();
-}
-
-}  // namespace
-
 void table_cells::shrink_to_fit() {
-    shrink_if_mostly_unused(row_starts_);
-    shrink_if_mostly_unused(kinds_);
-    shrink_if_mostly_unused(payload_);
-    shrink_if_mostly_unused(text_);
+    row_ends_.shrink_to_fit();
+    kinds_.shrink_to_fit();
+    payload_.shrink_to_fit();
+    text_.shrink_to_fit();
 }
 
 cell_view view_of(const field_value& value) {

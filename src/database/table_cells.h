@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/field_value.h"
+#include "database/plain_array.h"
 
 // One cell as read from a table: the text lies in the table and lives as long as it does.
 struct cell_view {
@@ -26,11 +27,9 @@ class table_cells {
     explicit table_cells(std::size_t width) : width_(width) {}
 
     std::size_t width() const { return width_; }
-    std::size_t row_count() const { return row_starts_.size() - 1; }
+    std::size_t row_count() const { return row_ends_.size(); }
     // The cells a row holds: those past it are null.
-    std::size_t row_length(std::size_t row) const {
-        return row_starts_[row + 1] - row_starts_[row];
-    }
+    std::size_t row_length(std::size_t row) const { return row_ends_[row] - row_start(row); }
     // Room for that many rows of full width; only a hint.
     void reserve_rows(std::size_t rows);
     void reserve_text(std::size_t bytes) { text_.reserve(bytes); }
@@ -42,27 +41,28 @@ class table_cells {
     // when the text no longer fits.
     bool set(std::size_t column, const cell_view& value);
     cell_view at(std::size_t row, std::size_t column) const {
-        const std::size_t place = row_starts_[row] + column;
-        if (place >= row_starts_[row + 1]) return {};
+        const std::size_t place = row_start(row) + column;
+        if (place >= row_ends_[row]) return {};
         const auto kind = static_cast<field_value::type>(kinds_[place]);
         const std::uint64_t payload = payload_[place];
         if (kind == field_value::type::text)
-            return {kind, 0, std::string_view(text_).substr(payload >> 32, payload & 0xffffffffu)};
+            return {kind, 0,
+                    std::string_view(text_.data() + (payload >> 32), payload & 0xffffffffu)};
         return {kind, std::bit_cast<double>(payload), {}};
     }
     // A copy of a row of another table at the end; its cells beyond this width are left out.
     void append_row_of(const table_cells& other, std::size_t row);
-    // Gives back room reserved and left unused where it is more than the room used: copying
-    // costs more than the rest wastes.
+    // Gives back room reserved and left unused; nothing is copied.
     void shrink_to_fit();
 
   private:
+    std::size_t row_start(std::size_t row) const { return row ? row_ends_[row - 1] : 0; }
+
     std::size_t width_ = 0;
-    // Where each row's cells begin, and where the last one's end.
-    std::vector<std::size_t> row_starts_{0};
-    std::vector<std::uint8_t> kinds_;
-    std::vector<std::uint64_t> payload_;  // the number's bits, or text offset << 32 | length
-    std::string text_;
+    plain_array<std::size_t> row_ends_;  // where each row's cells end
+    plain_array<std::uint8_t> kinds_;
+    plain_array<std::uint64_t> payload_;  // the number's bits, or text offset << 32 | length
+    plain_array<char> text_;
 };
 
 // One table or worksheet with its rows in cells.

@@ -160,9 +160,12 @@ void query_cursor::advance() { on_row_ = statement_ && sqlite3_step(statement_) 
 
 std::string_view query_cursor::field_view(int column) const {
     if (!on_row_ || column < 0 || column >= field_count()) return {};
-    switch (sqlite3_column_type(statement_, column)) {
+    // One lookup of the column's value: each sqlite3_column_* call looks it up again. The
+    // value is unprotected, which only matters to a database shared between threads.
+    sqlite3_value* value = sqlite3_column_value(statement_, column);
+    switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER: {
-            const sqlite3_int64 number = sqlite3_column_int64(statement_, column);
+            const sqlite3_int64 number = sqlite3_value_int64(value);
             // Below 10^15 the digits are what number_text gives, without its formatting cost.
             if (number <= -1000000000000000LL || number >= 1000000000000000LL)
                 return number_text(static_cast<double>(number), digits_);
@@ -171,13 +174,13 @@ std::string_view query_cursor::field_view(int column) const {
                         std::to_chars(digits_, digits_ + sizeof digits_, number).ptr - digits_)};
         }
         case SQLITE_FLOAT:
-            return number_text(sqlite3_column_double(statement_, column), digits_);
+            return number_text(sqlite3_value_double(value), digits_);
         case SQLITE_NULL:
             return {};
         default: {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-            return bytes ? std::string_view(bytes, static_cast<std::size_t>(
-                                                       sqlite3_column_bytes(statement_, column)))
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+            return bytes ? std::string_view(bytes,
+                                            static_cast<std::size_t>(sqlite3_value_bytes(value)))
                          : std::string_view();
         }
     }

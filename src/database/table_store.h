@@ -30,9 +30,8 @@ class query_cursor {
     // Columns counted from 0.
     int field_count() const { return static_cast<int>(field_names_.size()); }
     const std::vector<std::string>& field_names() const { return field_names_; }
-    // The text of a column of the current row: what field_value_text gives for the loaded value.
-    std::string field_text(int column) const { return std::string(field_view(column)); }
-    // The same text, valid until the cursor moves or the next field_view.
+    // The text of a column of the current row: what field_value_text gives for the loaded value;
+    // valid until the cursor moves or the next field_view.
     std::string_view field_view(int column) const;
     void close();
 

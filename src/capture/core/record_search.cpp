@@ -124,9 +124,9 @@ void update_suggestions(const std::string& box_text, suggestion_list& list, reco
     list.clear();
     const std::string typed = initials ? pinyin_initials(box_text) : box_text;
     for (; !suggestions.record_set_at_end(); suggestions.move_to_next_record()) {
-        const std::string value = suggestions.read_record_field(1);
-        const std::string key = initials ? pinyin_initials(value) : value;
-        if (key.starts_with(typed)) list.add(value);
+        const std::string_view value = suggestions.record_field_view(1);
+        if (initials ? pinyin_initials(value).starts_with(typed) : value.starts_with(typed))
+            list.add(std::string(value));
     }
     if (list.count() == 0) list.set_shown(false);
     last_text = now;

@@ -32,6 +32,9 @@ const std::string& cell(const record_list_row& row, std::size_t column) {
 std::vector<record_list_row> read_record_list(record_set& list_recordset,
                                               const std::vector<std::string>& list_columns) {
     const std::vector<std::size_t> first = first_columns_of_names(list_columns);
+    std::vector<int> positions;
+    for (const std::string& name : list_columns)
+        positions.push_back(list_recordset.field_position(name));
     std::vector<record_list_row> rows;
     list_recordset.move_to_first_record();
     while (!list_recordset.record_set_at_end()) {
@@ -40,7 +43,7 @@ std::vector<record_list_row> read_record_list(record_set& list_recordset,
         // need not be read.
         for (std::size_t column = 0; column < list_columns.size(); ++column)
             row[column] = first[column] == column
-                              ? list_recordset.read_record_field(list_columns[column])
+                              ? list_recordset.read_record_field(positions[column])
                               : row[first[column]];
         rows.push_back(std::move(row));
         list_recordset.move_to_next_record();

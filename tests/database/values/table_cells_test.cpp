@@ -89,3 +89,20 @@ TEST(table_cells, narrowing_and_appending_copy_the_texts) {
     // A cell past the width is not stored.
     EXPECT_TRUE(wide.set(5, {field_value::type::number, 1, {}}));
 }
+
+// Values survive growth far past the first room, trimming, and a move, which leaves the source
+// empty and usable.
+TEST(plain_array, keeps_its_values_through_growth_trimming_and_moves) {
+    plain_array<std::uint32_t> values;
+    for (std::uint32_t i = 0; i < 300000; ++i) values.push_back(i);
+    values.resize(300005, 7);
+    values.resize(200000);
+    values.shrink_to_fit();
+    EXPECT_EQ(values.capacity(), 200000u);
+    plain_array<std::uint32_t> moved = std::move(values);
+    EXPECT_EQ(values.size(), 0u);
+    values.append(moved.data(), 3);
+    ASSERT_EQ(moved.size(), 200000u);
+    for (std::uint32_t i = 0; i < moved.size(); ++i) ASSERT_EQ(moved[i], i);
+    EXPECT_EQ(values.back(), 2u);
+}
