@@ -1,5 +1,6 @@
 #include "database/mdb/mdb_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "database/mdb/jet4_text.h"
 #include "database/mdb/libmdb.h"
 #include "database/mdb/mdb_header.h"
+#include "database/mdb/read_ahead_stream.h"
 #include "platform/regular_file.h"
 
 namespace {
@@ -128,6 +130,12 @@ mdb_status open_database(const std::filesystem::path& path, const std::string& p
         db.mdb->f->jet_version != header->jet_version ||
         static_cast<std::size_t>(db.mdb->fmt->pg_size) != header->page_size)
         return mdb_status::cannot_open;
+    const int descriptor = ::fcntl(fileno(db.mdb->f->stream), F_DUPFD_CLOEXEC, 0);
+    if (FILE* read_ahead =
+            descriptor < 0 ? nullptr : open_read_ahead_stream(descriptor, file->size())) {
+        std::fclose(db.mdb->f->stream);
+        db.mdb->f->stream = read_ahead;
+    }
     db.jet4_to_utf8 = convert_texts_to_utf8(*db.mdb, *header);
     return mdb_status::ok;
 }
