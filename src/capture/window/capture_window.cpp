@@ -40,7 +40,12 @@ capture_window::capture_window(capture_state& state, const edition& edition,
     capture_window_created();
 }
 
-capture_window::~capture_window() = default;
+// Objects the members own (the hot keys' shortcuts among them) tell this window, their parent,
+// as they go; its own filter would hand that to handlers whose members are already gone.
+capture_window::~capture_window() {
+    removeEventFilter(this);
+    hotkeys_.reset();
+}
 
 void capture_window::connect_handlers() {
     connect(搜索按钮, &QPushButton::clicked, this, &capture_window::device_search_button_clicked);
