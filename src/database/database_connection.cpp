@@ -91,20 +91,20 @@ std::shared_ptr<cached_database> read_access_database(const database_file_identi
 }
 
 std::shared_ptr<cached_database> read_workbook(const database_file_identity& identity) {
-    std::optional<std::vector<table_data>> workbook = read_xls_workbook(identity.path);
+    std::optional<std::vector<cell_table>> workbook = read_xls_workbook_cells(identity.path);
     if (!workbook) return nullptr;
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> field_names;
-    for (const table_data& sheet : *workbook) {
+    for (const cell_table& sheet : *workbook) {
         names.push_back(sheet.name + "$");
         field_names.push_back(sheet.field_names);
     }
     // Each sheet goes to the query engine when a query first names it.
-    auto sheets = std::make_shared<std::vector<table_data>>(std::move(*workbook));
-    table_store::table_loader loader = [sheets](const std::string& listed_name, table_data& table) {
-        for (table_data& sheet : *sheets) {
+    auto sheets = std::make_shared<std::vector<cell_table>>(std::move(*workbook));
+    table_store::cells_loader loader = [sheets](const std::string& listed_name, cell_table& table) {
+        for (cell_table& sheet : *sheets) {
             if (sheet.name.empty() || sheet.name + "$" != listed_name) continue;
-            table = std::exchange(sheet, table_data{});
+            table = std::exchange(sheet, cell_table{});
             return true;
         }
         return false;

@@ -1,7 +1,9 @@
 #include "database/xls/xls_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -32,7 +34,6 @@ enum record_type : uint16_t {
     xf_record = 0x00E0,
     sst_record = 0x00FC,
     labelsst_record = 0x00FD,
-    dimensions_record = 0x0200,
     formula_biff3_record = 0x0206,  // older writers keep these numbers in BIFF5/8 streams too
     formula_biff4_record = 0x0406,
     blank_record = 0x0201,
@@ -210,89 +211,230 @@ struct sheet_entry {
     std::string name;
 };
 
-// The values of one sheet's cells, row by row, as they come, within a budget of bytes. A row
-// holds its cells up to its last one with a value; blank cells and empty rows only widen and
-// lengthen the sheet, so a few cells far apart cost little more than their own rows.
-class sheet_cells {
-  public:
-    explicit sheet_cells(uint64_t budget) : budget_(budget) {}
+// Where a text lies in a buffer: its offset << 32 | its length. A workbook's texts stay far below
+// 4 GiB: the file is at most 256 MB, a sheet's texts are within the byte limit.
+uint64_t span_of(size_t offset, size_t length) { return uint64_t{offset} << 32 | length; }
+std::string_view text_at(std::string_view buffer, uint64_t span) {
+    return buffer.substr(span >> 32, span & 0xFFFFFFFF);
+}
 
-    // The used range the sheet claims. Where that many cells fit in the budget, each row gets
-    // room for its width at once, as suits a sheet filled from its first column on.
-    void reserve(uint32_t rows, uint32_t columns) {
-        rows = std::min<uint32_t>(rows, 65536);
-        columns = std::min(columns, max_columns);
-        if (uint64_t{rows} * columns * sizeof(field_value) > budget_ - spent_) return;
-        rows_.reserve(rows);
-        row_width_ = columns;
-    }
-    // Makes a cell part of the sheet without holding a value; false for a column Excel cannot
-    // have or when the sheet would not fit.
-    bool include(uint32_t row, uint32_t column) {
-        if (column >= max_columns) return false;
-        if (row >= height_) {
-            if (!spend((uint64_t{row} + 1 - height_) * sizeof(std::vector<field_value>)))
-                return false;
-            height_ = row + 1;
+// The shared string table: every string in one buffer.
+struct shared_strings {
+    std::string text;
+    std::vector<uint64_t> spans;
+};
+
+// What the tables read may still take. The limit holds for all the sheets of a workbook together.
+class byte_budget {
+  public:
+    explicit byte_budget(uint64_t left) : left_(left) {}
+    bool spend(uint64_t bytes) {
+        if (bytes > left_) {
+            exceeded_ = true;
+            return false;
         }
-        width_ = std::max(width_, column + 1);
+        left_ -= bytes;
         return true;
     }
-    // The cell to fill, or null when include() refuses it.
-    field_value* at(uint32_t row, uint32_t column) {
-        if (!include(row, column)) return nullptr;
-        if (rows_.size() <= row) rows_.resize(row + 1);
-        std::vector<field_value>& cells = rows_[row];
-        if (cells.size() <= column) {
-            if (cells.capacity() <= column) {
-                const size_t wanted = std::max<size_t>(
-                    {column + 1, row_width_, std::min<size_t>(2 * cells.capacity(), max_columns)});
-                if (!spend((wanted - cells.capacity()) * sizeof(field_value))) return nullptr;
-                cells.reserve(wanted);
-            }
-            cells.resize(column + 1);
-        }
-        return &cells[column];
-    }
-    // Counts a text against the budget; false when it does not fit.
-    bool spend_text(size_t bytes) { return spend(bytes); }
-    bool too_large() const { return too_large_; }
-    uint64_t spent() const { return spent_; }
+    uint64_t left() const { return left_; }
+    bool exceeded() const { return exceeded_; }
 
-    // Row 0 names the fields (a blank header cell gives an empty name); the rows below are the
-    // records, none wider than the widest row.
-    table_data take_table(std::string name) {
-        table_data table;
-        table.name = std::move(name);
-        if (height_ == 0) return table;
-        rows_.resize(height_);
-        table.field_names.reserve(width_);
-        const std::vector<field_value>& header = rows_[0];
-        for (uint32_t column = 0; column < width_; ++column)
-            table.field_names.push_back(column < header.size() ? field_value_text(header[column])
-                                                               : std::string());
-        // The rows stay where they are: only the header leaves the front.
-        rows_.erase(rows_.begin());
-        table.rows = std::move(rows_);
-        return table;
+  private:
+    uint64_t left_;
+    bool exceeded_ = false;
+};
+
+// The records of one sheet after its BOF, up to its EOF; embedded charts, each within its own
+// BOF and EOF, are passed over.
+class sheet_records {
+  public:
+    sheet_records(std::string_view stream, size_t start) : reader_(stream, start) {}
+    bool next(record& r) {
+        while (reader_.next(r)) {
+            if (r.type == bof_record) {
+                ++depth_;
+            } else if (r.type == eof_record) {
+                if (depth_ == 0) return false;
+                --depth_;
+            } else if (depth_ == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    record_reader& reader() { return reader_; }
+
+  private:
+    record_reader reader_;
+    int depth_ = 0;
+};
+
+// The cells a record covers: count cells in one row from its column on, none for a record that
+// is no cell or too short. Excel 97-2003 has 256 columns: a cell beyond them is no part of the
+// sheet.
+struct cell_run {
+    uint32_t row = 0, column = 0, count = 0;
+    bool values = false;  // blank cells only widen and lengthen the sheet
+};
+
+cell_run cells_in(const record& r) {
+    const size_t size = r.data.size();
+    if (size < 6) return {};  // every cell record starts with its row, column and format
+    cell_run run{le16(r.data.data()), le16(r.data.data() + 2), 0, true};
+    switch (r.type) {
+        case number_record:
+        case formula_record:
+        case formula_biff3_record:
+        case formula_biff4_record:
+            run.count = size >= 14;
+            break;
+        case rk_record:
+        case labelsst_record:
+            run.count = size >= 10;
+            break;
+        case boolerr_record:
+            run.count = size >= 8;
+            break;
+        case label_record:
+        case rstring_record:
+            run.count = 1;
+            break;
+        case mulrk_record:
+            run.count = static_cast<uint32_t>((size - 6) / 6);
+            break;
+        case blank_record:
+            run.count = 1;
+            run.values = false;
+            break;
+        case mulblank_record:
+            run.count = static_cast<uint32_t>((size - 6) / 2);
+            run.values = false;
+            break;
+        default:
+            break;
+    }
+    run.count = run.column < max_columns ? std::min(run.count, max_columns - run.column) : 0;
+    return run;
+}
+
+// What a first pass over a sheet's records finds.
+struct sheet_extent {
+    uint32_t height = 0, width = 0;  // every cell counts, blank ones too
+    uint64_t values = 0;             // cells given a value
+    uint64_t held_cells = 0;  // records' cells up to each row's last value, where rows are in order
+    uint64_t text = 0;        // bytes of the texts the records below row 0 give
+    bool dialog = false;
+};
+
+// A sheet's table, built as its values come, row by row: row 0 names the fields (a blank header
+// cell gives an empty name), the rows below are the records, each holding its cells up to its last
+// value. A later value for a cell wins. It is charged, within a budget of bytes, what the rows
+// would take as table_data: a row up to the sheet's height, a field_value per cell a row holds,
+// and the texts.
+class table_writer {
+  public:
+    table_writer(std::string name, const sheet_extent& extent, byte_budget budget)
+        : height_(extent.height), budget_(budget) {
+        table_.name = std::move(name);
+        table_.field_names.resize(extent.width);
+        table_.cells = table_cells(extent.width);
+        if (!budget_.spend(uint64_t{height_} * row_charge)) return;
+        // Rows mostly full get their whole width at once; a sparse sheet's cells come as they are
+        // set. Where the sheet would not fit, nothing is reserved for it.
+        const uint32_t records = height_ > 0 ? height_ - 1 : 0;
+        const uint64_t full = uint64_t{records} * extent.width;
+        if (2 * extent.held_cells >= full && full * sizeof(field_value) <= budget_.left())
+            table_.cells.reserve_rows(records);
+        if (extent.text <= budget_.left()) table_.cells.reserve_text(extent.text);
+    }
+
+    // False when the table would not fit, or when the cell's row comes before the last one set.
+    bool set(uint32_t row, uint32_t column, const cell_view& value) {
+        if (row < row_) {
+            out_of_order_ = true;
+            return false;
+        }
+        for (; row_ < row; ++row_) table_.cells.add_row(0);
+        const size_t length = row == 0 ? header_length_ : table_.cells.row_length(row - 1);
+        const size_t held =
+            value.kind == field_value::type::null ? length : std::max<size_t>(length, column + 1);
+        if (!budget_.spend((held - length) * sizeof(field_value) + value.text.size())) return false;
+        if (row > 0) {
+            table_.cells.set(column, value);  // the budget keeps its texts far below 4 GiB
+        } else {
+            header_length_ = held;
+            table_.field_names[column] = field_value_text(value_of(value));
+        }
+        return true;
+    }
+    bool stopped() const { return budget_.exceeded() || out_of_order_; }
+    bool too_large() const { return budget_.exceeded(); }
+    bool out_of_order() const { return out_of_order_; }
+    const byte_budget& budget() const { return budget_; }
+
+    // The table with its empty rows up to the sheet's height.
+    cell_table finish() {
+        for (; row_ + 1 < height_; ++row_) table_.cells.add_row(0);
+        table_.cells.shrink_to_fit();
+        return std::move(table_);
     }
 
   private:
-    std::vector<std::vector<field_value>> rows_;
-    uint32_t height_ = 0, width_ = 0;
-    uint32_t row_width_ = 0;
-    uint64_t budget_;
-    uint64_t spent_ = 0;
-    bool too_large_ = false;
+    // A row as table_data holds it.
+    static constexpr uint64_t row_charge = sizeof(std::vector<field_value>);
 
-    bool spend(uint64_t bytes) {
-        if (bytes <= budget_ - spent_) {
-            spent_ += bytes;
-            return true;
-        }
-        too_large_ = true;
-        return false;
+    cell_table table_;
+    uint32_t height_;
+    uint32_t row_ = 0;  // the sheet's row that the table's last row is; 0 before any
+    size_t header_length_ = 0;
+    byte_budget budget_;
+    bool out_of_order_ = false;
+};
+
+// The values of a sheet whose rows come out of order, kept as they come within a budget of bytes,
+// then given to a table in row and column order; of two for one cell, the later comes last.
+class cell_log {
+  public:
+    cell_log(uint64_t values, byte_budget budget) : budget_(budget) {
+        if (values <= budget_.left() / sizeof(logged_cell)) cells_.reserve(values);
     }
+
+    bool set(uint32_t row, uint32_t column, const cell_view& value) {
+        if (!budget_.spend(sizeof(logged_cell) + value.text.size())) return false;
+        uint64_t payload = std::bit_cast<uint64_t>(value.number);
+        if (value.kind == field_value::type::text) {
+            payload = span_of(text_.size(), value.text.size());
+            text_.append(value.text);
+        }
+        cells_.push_back({row << 8 | column, value.kind, payload});
+        return true;
+    }
+    bool stopped() const { return budget_.exceeded(); }
+    bool too_large() const { return budget_.exceeded(); }
+
+    void replay(table_writer& table) {
+        std::stable_sort(
+            cells_.begin(), cells_.end(),
+            [](const logged_cell& a, const logged_cell& b) { return a.place < b.place; });
+        for (const logged_cell& cell : cells_) {
+            const cell_view value =
+                cell.kind == field_value::type::text
+                    ? cell_view{cell.kind, 0, text_at(text_, cell.payload)}
+                    : cell_view{cell.kind, std::bit_cast<double>(cell.payload), {}};
+            if (!table.set(cell.place >> 8, cell.place & 0xFF, value)) return;
+        }
+    }
+
+  private:
+    struct logged_cell {
+        uint32_t place;  // row << 8 | column
+        field_value::type kind;
+        uint64_t payload;  // the number's bits, or the text's span
+    };
+
+    std::vector<logged_cell> cells_;
+    std::string text_;
+    byte_budget budget_;
 };
 
 double rk_number(uint32_t rk) {
@@ -310,9 +452,9 @@ class workbook_reader {
   public:
     workbook_reader(std::string_view stream, bool biff8) : stream_(stream), biff8_(biff8) {}
 
-    std::optional<std::vector<table_data>> read(std::string& error) {
+    std::optional<std::vector<cell_table>> read(std::string& error) {
         if (!read_globals(error)) return std::nullopt;
-        std::vector<table_data> tables;
+        std::vector<cell_table> tables;
         for (sheet_entry& sheet : sheets_) {
             if (sheet.kind != 0) continue;
             if (!read_sheet(sheet, tables, error)) return std::nullopt;
@@ -414,36 +556,44 @@ class workbook_reader {
         uint32_t total, unique;
         if (!data.u32(total) || !data.u32(unique)) return;
         // Every string takes at least three bytes, whatever the count claims.
-        strings_.reserve(std::min<size_t>(unique, data.size() / 3));
+        strings_.spans.reserve(std::min<size_t>(unique, data.size() / 3));
+        strings_.text.reserve(data.size());
         for (uint32_t i = 0; i < unique; ++i) {
-            std::string text;
-            if (!data.unicode_string(false, text)) break;
-            strings_.push_back(std::move(text));
+            const size_t start = strings_.text.size();
+            if (!data.unicode_string(false, strings_.text) ||
+                strings_.text.size() > std::numeric_limits<uint32_t>::max()) {
+                strings_.text.resize(start);
+                break;
+            }
+            strings_.spans.push_back(span_of(start, strings_.text.size() - start));
         }
     }
 
     bool is_date(uint16_t xf) const { return xf < xf_is_date_.size() && xf_is_date_[xf]; }
 
-    field_value number_value(uint16_t xf, double value) const {
-        return is_date(xf) ? field_value::of_date_time(ole_date_from_serial(value, date1904_))
-                           : field_value::of_number(value);
+    cell_view number(uint16_t xf, double value) const {
+        if (is_date(xf))
+            return {field_value::type::date_time, ole_date_from_serial(value, date1904_), {}};
+        return {field_value::type::number, value, {}};
     }
 
-    // A LABEL, RSTRING or STRING record's text, from the given offset of its data on.
-    std::string cell_text(std::string_view data, record_reader& reader, size_t offset) {
-        std::string text;
-        if (data.size() < offset + 2) return text;
-        if (biff8_) {
-            continued_.start(data.substr(offset), reader);
-            continued_.unicode_string(false, text);
-        } else {
-            const size_t length = le16(data.data() + offset);
-            text_->append(data.substr(offset + 2, length), text);
+    // A LABEL, RSTRING or STRING record's text, from the given offset of its data on; it lasts
+    // until the next.
+    cell_view text(std::string_view data, record_reader& reader, size_t offset) {
+        cell_text_.clear();
+        if (data.size() >= offset + 2) {
+            if (biff8_) {
+                continued_.start(data.substr(offset), reader);
+                continued_.unicode_string(false, cell_text_);
+            } else {
+                const size_t length = le16(data.data() + offset);
+                text_->append(data.substr(offset + 2, length), cell_text_);
+            }
         }
-        return text;
+        return {field_value::type::text, 0, cell_text_};
     }
 
-    bool read_sheet(const sheet_entry& sheet, std::vector<table_data>& tables, std::string& error) {
+    bool read_sheet(const sheet_entry& sheet, std::vector<cell_table>& tables, std::string& error) {
         if (sheet.offset >= stream_.size())
             return damaged(error, "sheet \"" + sheet.name + "\" lies outside the stream");
         record_reader reader(stream_, sheet.offset);
@@ -452,128 +602,139 @@ class workbook_reader {
             return damaged(error, "sheet \"" + sheet.name + "\" does not start where it should");
         if (le16(r.data.data() + 2) != worksheet_substream) return true;  // a chart or macro sheet
 
-        sheet_cells cells(budget_);
-        bool dialog = false;
-        bool string_pending = false;  // a formula's text result comes in the next STRING record
-        uint32_t pending_row = 0, pending_column = 0;
-        int depth = 0;  // embedded charts nest their own BOF ... EOF inside the sheet
-        while (!cells.too_large() && reader.next(r)) {
-            if (r.type == bof_record) {
-                ++depth;
-                continue;
-            }
-            if (r.type == eof_record) {
-                if (depth == 0) break;
-                --depth;
-                continue;
-            }
-            if (depth > 0) continue;
-            const char* d = r.data.data();
-            const size_t size = r.data.size();
-            if (r.type == wsbool_record && size >= 1) dialog = (d[0] & 0x10) != 0;
-            if (r.type == string_record) {
-                if (string_pending)
-                    if (field_value* cell = cells.at(pending_row, pending_column))
-                        set_text(cells, *cell, cell_text(r.data, reader, 0));
-                string_pending = false;
-                continue;
-            }
-            if (size < 6) continue;  // every cell record starts with its row, column and format
-            const uint32_t row = le16(d), column = le16(d + 2);
-            const uint16_t xf = le16(d + 4);
-            switch (r.type) {
-                case dimensions_record:
-                    if (biff8_ && size >= 12)
-                        cells.reserve(le32(d + 4), le16(d + 10));
-                    else if (!biff8_ && size >= 8)
-                        cells.reserve(le16(d + 2), le16(d + 6));
-                    break;
-                case number_record:
-                    if (size >= 14)
-                        if (field_value* cell = cells.at(row, column))
-                            *cell = number_value(xf, le_double(d + 6));
-                    break;
-                case rk_record:
-                    if (size >= 10)
-                        if (field_value* cell = cells.at(row, column))
-                            *cell = number_value(xf, rk_number(le32(d + 6)));
-                    break;
-                case mulrk_record:
-                    for (size_t i = 0; 6 * i + 12 <= size; ++i)
-                        if (field_value* cell = cells.at(row, column + static_cast<uint32_t>(i)))
-                            *cell =
-                                number_value(le16(d + 4 + 6 * i), rk_number(le32(d + 6 + 6 * i)));
-                    break;
-                case labelsst_record:
-                    if (size >= 10) {
-                        const uint32_t index = le32(d + 6);
-                        if (index >= strings_.size())
-                            return damaged(error, "a cell refers to a missing shared string");
-                        if (field_value* cell = cells.at(row, column))
-                            set_text(cells, *cell, strings_[index]);
-                    }
-                    break;
-                case label_record:
-                case rstring_record:
-                    if (field_value* cell = cells.at(row, column))
-                        set_text(cells, *cell, cell_text(r.data, reader, 6));
-                    break;
-                case boolerr_record:
-                    if (size >= 8)
-                        if (field_value* cell = cells.at(row, column))
-                            *cell = d[7] ? field_value{} : field_value::of_boolean(d[6] != 0);
-                    break;
-                case blank_record:
-                    cells.include(row, column);
-                    break;
-                case mulblank_record:
-                    for (size_t i = 0; 2 * i + 8 <= size; ++i)
-                        cells.include(row, column + static_cast<uint32_t>(i));
-                    break;
-                case formula_record:
-                case formula_biff3_record:
-                case formula_biff4_record:
-                    if (size >= 14)
-                        if (field_value* cell = cells.at(row, column)) {
-                            string_pending = false;
-                            if (le16(d + 12) != 0xFFFF) {
-                                *cell = number_value(xf, le_double(d + 6));
-                            } else if (d[6] == 0) {
-                                *cell = field_value{};
-                                string_pending = true;
-                                pending_row = row;
-                                pending_column = column;
-                            } else if (d[6] == 1) {
-                                *cell = field_value::of_boolean(d[8] != 0);
-                            } else if (d[6] == 3) {
-                                *cell = field_value::of_text({});
-                            } else {
-                                *cell = field_value{};  // an error value
-                            }
-                        }
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (reader.damaged())
-            return damaged(error, "sheet \"" + sheet.name + "\" runs past the end of the stream");
-        if (cells.too_large())
+        sheet_extent extent;
+        if (!measure_sheet(sheet, reader.position(), extent, error)) return false;
+        if (extent.dialog) return true;  // nothing of it is kept
+        const auto too_large = [&] {
             return damaged(error, "sheet \"" + sheet.name + "\" is too large to read");
-        // Sheets are separate stretches of the stream; sheets that overlap would let a small
-        // file make us read the same records over and over.
-        parsed_ += reader.position() - sheet.offset;
-        if (parsed_ > stream_.size()) return damaged(error, "sheets overlap");
-        budget_ -= cells.spent();
-        if (!dialog) tables.push_back(cells.take_table(sheet.name));
+        };
+        table_writer table(sheet.name, extent, budget_);
+        read_values(reader.position(), table);
+        if (table.out_of_order()) {
+            // BIFF writes rows in order; a sheet that does not is read once more, into a log.
+            cell_log log(extent.values, budget_);
+            read_values(reader.position(), log);
+            if (log.too_large()) return too_large();
+            table = table_writer(sheet.name, extent, budget_);
+            log.replay(table);
+        }
+        if (table.too_large()) return too_large();
+        budget_ = table.budget();
+        tables.push_back(table.finish());
         return true;
     }
 
-    static void set_text(sheet_cells& cells, field_value& cell, std::string&& text) {
-        if (cells.spend_text(text.size())) cell = field_value::of_text(std::move(text));
+    // The first pass over a sheet: its extent, and whether it is whole.
+    bool measure_sheet(const sheet_entry& sheet, size_t start, sheet_extent& extent,
+                       std::string& error) {
+        sheet_records records(stream_, start);
+        record r;
+        uint32_t row = 0, length = 0;  // the last row given values, and its length so far
+        while (records.next(r)) {
+            if (r.type == wsbool_record && r.data.size() >= 1) extent.dialog = (r.data[0] & 0x10);
+            uint64_t shared_text = 0;
+            if (r.type == labelsst_record && r.data.size() >= 10) {
+                const uint32_t index = le32(r.data.data() + 6);
+                if (index >= strings_.spans.size())
+                    return damaged(error, "a cell refers to a missing shared string");
+                shared_text = strings_.spans[index] & 0xFFFFFFFF;
+            }
+            const cell_run run = cells_in(r);
+            if (run.count == 0) continue;
+            extent.height = std::max(extent.height, run.row + 1);
+            extent.width = std::max(extent.width, run.column + run.count);
+            if (!run.values) continue;
+            extent.values += run.count;
+            if (run.row == 0) continue;
+            extent.text += shared_text;
+            // Their own texts are decoded once more: where the texts take the most, their exact
+            // size leaves no room unused.
+            if (r.type == label_record || r.type == rstring_record)
+                extent.text += text(r.data, records.reader(), 6).text.size();
+            if (run.row != row) {
+                extent.held_cells += length;
+                row = run.row;
+                length = 0;
+            }
+            length = std::max(length, run.column + run.count);
+        }
+        extent.held_cells += length;
+        if (records.reader().damaged())
+            return damaged(error, "sheet \"" + sheet.name + "\" runs past the end of the stream");
+        // Sheets are separate stretches of the stream; sheets that overlap would let a small
+        // file make us read the same records over and over.
+        parsed_ += records.reader().position() - sheet.offset;
+        if (parsed_ > stream_.size()) return damaged(error, "sheets overlap");
+        return true;
     }
-    static void set_text(sheet_cells& cells, field_value& cell, const std::string& text) {
-        if (cells.spend_text(text.size())) cell = field_value::of_text(text);
+
+    // The second pass: every cell's value, as the records give them, to a table_writer or a
+    // cell_log. A STRING record holds the text of the formula just before it.
+    template <typename cell_sink>
+    void read_values(size_t start, cell_sink& cells) {
+        sheet_records records(stream_, start);
+        record r;
+        bool string_pending = false;
+        uint32_t pending_row = 0, pending_column = 0;
+        while (!cells.stopped() && records.next(r)) {
+            if (r.type == string_record) {
+                if (string_pending)
+                    cells.set(pending_row, pending_column, text(r.data, records.reader(), 0));
+                string_pending = false;
+                continue;
+            }
+            const cell_run run = cells_in(r);
+            if (run.count == 0 || !run.values) continue;
+            const char* d = r.data.data();
+            const uint16_t xf = le16(d + 4);
+            const uint32_t row = run.row, column = run.column;
+            switch (r.type) {
+                case number_record:
+                    cells.set(row, column, number(xf, le_double(d + 6)));
+                    break;
+                case rk_record:
+                    cells.set(row, column, number(xf, rk_number(le32(d + 6))));
+                    break;
+                case mulrk_record:
+                    for (uint32_t i = 0; i < run.count; ++i)
+                        cells.set(row, column + i,
+                                  number(le16(d + 4 + 6 * i), rk_number(le32(d + 6 + 6 * i))));
+                    break;
+                case labelsst_record:
+                    cells.set(row, column,
+                              {field_value::type::text, 0,
+                               text_at(strings_.text, strings_.spans[le32(d + 6)])});
+                    break;
+                case label_record:
+                case rstring_record:
+                    cells.set(row, column, text(r.data, records.reader(), 6));
+                    break;
+                case boolerr_record:
+                    cells.set(
+                        row, column,
+                        d[7] ? cell_view{}
+                             : cell_view{field_value::type::boolean, d[6] != 0 ? 1.0 : 0.0, {}});
+                    break;
+                default:  // a formula
+                    string_pending = false;
+                    if (le16(d + 12) != 0xFFFF) {
+                        cells.set(row, column, number(xf, le_double(d + 6)));
+                    } else if (d[6] == 0) {
+                        cells.set(row, column, {});
+                        string_pending = true;
+                        pending_row = row;
+                        pending_column = column;
+                    } else if (d[6] == 1) {
+                        cells.set(row, column,
+                                  {field_value::type::boolean, d[8] != 0 ? 1.0 : 0.0, {}});
+                    } else if (d[6] == 3) {
+                        cells.set(row, column, {field_value::type::text, 0, {}});
+                    } else {
+                        cells.set(row, column, {});  // an error value
+                    }
+                    break;
+            }
+        }
     }
 
     std::string_view stream_;
@@ -581,15 +742,16 @@ class workbook_reader {
     unsigned code_page_ = 1252;
     bool date1904_ = false;
     std::vector<sheet_entry> sheets_;
-    std::vector<std::string> strings_;
+    shared_strings strings_;
     std::vector<bool> xf_is_date_;
     continued_data continued_;
+    std::string cell_text_;
     std::unique_ptr<code_page_text> text_;  // BIFF5 text, in the workbook's code page
-    uint64_t budget_ = database_byte_limit;
+    byte_budget budget_{database_byte_limit};
     size_t parsed_ = 0;  // bytes of the stream read as sheets so far
 };
 
-std::optional<std::vector<table_data>> read_workbook(std::string_view bytes, std::string& error) {
+std::optional<std::vector<cell_table>> read_workbook(std::string_view bytes, std::string& error) {
     std::string storage;
     std::string_view stream;
     bool biff8 = true;
@@ -641,27 +803,35 @@ std::optional<std::vector<table_data>> read_workbook(std::string_view bytes, std
 
 }  // namespace xls
 
-std::optional<std::vector<table_data>> read_xls_workbook_bytes(std::string_view bytes,
-                                                               std::string* error) {
-    std::string reason;
-    std::optional<std::vector<table_data>> tables;
+namespace {
+
+std::optional<std::vector<cell_table>> read_workbook_bytes(std::string_view bytes,
+                                                           std::string& reason) {
     try {
-        tables = xls::read_workbook(bytes, reason);
+        return xls::read_workbook(bytes, reason);
     } catch (const std::bad_alloc&) {
         reason = "not enough memory to read the workbook";
-        tables.reset();
+        return std::nullopt;
     }
-    if (!tables && error) *error = reason;
+}
+
+std::optional<std::vector<table_data>> as_rows(std::optional<std::vector<cell_table>> sheets) {
+    if (!sheets) return std::nullopt;
+    std::vector<table_data> tables;
+    tables.reserve(sheets->size());
+    for (cell_table& sheet : *sheets)
+        tables.push_back(
+            {std::move(sheet.name), std::move(sheet.field_names), rows_of(sheet.cells)});
     return tables;
 }
 
-namespace {
 // The reader holds the whole file in memory: a larger one is refused, not read.
 constexpr std::uint64_t max_workbook_file_size = std::uint64_t{256} << 20;
+
 }  // namespace
 
-std::optional<std::vector<table_data>> read_xls_workbook(const std::filesystem::path& path,
-                                                         std::string* error) {
+std::optional<std::vector<cell_table>> read_xls_workbook_cells(const std::filesystem::path& path,
+                                                               std::string* error) {
     std::string reason;
     auto fail = [&](const std::string& why) {
         if (error) *error = path.string() + ": " + why;
@@ -679,7 +849,20 @@ std::optional<std::vector<table_data>> read_xls_workbook(const std::filesystem::
     const bool compound = bytes == xls::compound_file_signature;
     const bool bare_biff = bytes.size() >= 2 && xls::le16(bytes.data()) == xls::bof_record;
     if ((compound || bare_biff) && !file->read_at(0, size, bytes, &reason)) return fail(reason);
-    auto tables = read_xls_workbook_bytes(bytes, &reason);
+    auto tables = read_workbook_bytes(bytes, reason);
     if (!tables) return fail(reason);
+    return tables;
+}
+
+std::optional<std::vector<table_data>> read_xls_workbook(const std::filesystem::path& path,
+                                                         std::string* error) {
+    return as_rows(read_xls_workbook_cells(path, error));
+}
+
+std::optional<std::vector<table_data>> read_xls_workbook_bytes(std::string_view bytes,
+                                                               std::string* error) {
+    std::string reason;
+    auto tables = as_rows(read_workbook_bytes(bytes, reason));
+    if (!tables && error) *error = reason;
     return tables;
 }

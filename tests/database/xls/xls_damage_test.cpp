@@ -30,9 +30,10 @@ std::string big_stream() {
 }
 
 // A value in the last column of 12,000 rows: each row holds all 256 of its cells, 140 MB.
-std::string last_column_cells() {
+std::string last_column_cells(bool rows_reversed = false) {
     std::string cells;
-    for (unsigned row = 0; row < 12000; ++row) cells += number_cell(row, 255, 0, row);
+    for (unsigned row = 0; row < 12000; ++row)
+        cells += number_cell(rows_reversed ? 11999 - row : row, 255, 0, row);
     return cells;
 }
 
@@ -53,14 +54,15 @@ std::string with(std::string file, const std::function<void(std::string&)>& chan
 
 // One shared string of 60000 characters (over CONTINUE records) used by 2500 cells: 150 MB of
 // text from a 100 KB file.
-std::string text_bomb() {
+std::string text_bomb(bool rows_reversed = false) {
     const size_t length = 60000;
     std::string sst =
         record(0x00FC, bytes().u32(1).u32(1).u16(length).u8(0).raw(std::string(8000, 'x')));
     for (size_t left = length - 8000; left > 0; left -= std::min<size_t>(left, 8000))
         sst += record(0x003C, bytes().u8(0).raw(std::string(std::min<size_t>(left, 8000), 'x')));
     std::string cells;
-    for (unsigned row = 0; row < 2500; ++row) cells += labelsst_cell(row, 0, 0, 0);
+    for (unsigned row = 0; row < 2500; ++row)
+        cells += labelsst_cell(rows_reversed ? 2499 - row : row, 0, 0, 0);
     return xls_file(biff8_stream(sst, {{"S", cells}}));
 }
 
@@ -180,6 +182,10 @@ std::vector<damage_case> damage_cases() {
         {"a shared string used too often", text_bomb(), "too large"},
         {"a sheet too large to hold", xls_file(biff8_stream("", {{"S", last_column_cells()}})),
          "too large"},
+        // Rows out of order are gathered before they are put in order: that is bounded too.
+        {"a shared string used too often, rows reversed", text_bomb(true), "too large"},
+        {"a sheet too large to hold, rows reversed",
+         xls_file(biff8_stream("", {{"S", last_column_cells(true)}})), "too large"},
     };
 }
 

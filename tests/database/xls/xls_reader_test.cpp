@@ -314,6 +314,69 @@ TEST(XlsReader, ReadsRunsOfCells) {
     EXPECT_EQ(describe_row(tables[0], 1), (strings{"null", "null", "null", "null", "number:9"}));
 }
 
+// BIFF writes a sheet's rows in order; a sheet that does not still reads as its cells say, and of
+// two records for one cell the later wins.
+struct order_case {
+    const char* what;
+    std::string records;
+    strings fields;
+    std::vector<strings> rows;
+};
+
+TEST(XlsReader, ReadsCellsInAnyOrderTheLaterRecordWinning) {
+    const std::string pending_text = formula_cell(1, 0, 0, formula_tagged(0));
+    const std::vector<order_case> cases = {
+        {"rows out of order",
+         label_cell(0, 0, "h") + labelsst_cell(3, 0, 0, 1) + number_cell(1, 0, 0, 1) +
+             labelsst_cell(0, 1, 0, 0) + label_cell(2, 1, "二"),
+         {"h", "甲"},
+         {{"number:1"}, {"null", "text:二"}, {"text:乙"}}},
+        {"the header last",
+         number_cell(1, 1, 0, 1) + label_cell(0, 0, "h"),
+         {"h", ""},
+         {{"null", "number:1"}}},
+        {"columns out of order",
+         number_cell(1, 1, 0, 2) + number_cell(1, 0, 0, 1),
+         {"", ""},
+         {{"number:1", "number:2"}}},
+        {"a cell written twice",
+         number_cell(1, 0, 0, 1) + label_cell(1, 0, "x"),
+         {""},
+         {{"text:x"}}},
+        {"a cell written twice, rows out of order",
+         number_cell(2, 0, 0, 2) + label_cell(1, 0, "x") + number_cell(2, 0, 0, 5) +
+             label_cell(1, 0, "y"),
+         {""},
+         {{"text:y"}, {"number:5"}}},
+        {"a value turned into an error",
+         number_cell(1, 0, 0, 1) + formula_cell(1, 0, 0, formula_tagged(2, 0x2A)),
+         {""},
+         {{"null"}}},
+        {"a formula's text after a later row",
+         pending_text + label_cell(2, 0, "b") + record(0x0207, biff8_string("a")),
+         {""},
+         {{"text:a"}, {"text:b"}}},
+        {"a label over a formula's text",
+         pending_text + record(0x0207, biff8_string("a")) + label_cell(1, 0, "b"),
+         {""},
+         {{"text:b"}}},
+    };
+    for (const auto& c : cases) {
+        const auto tables = read_bytes(one_sheet(c.records, sst_record({"甲", "乙"})));
+        ASSERT_EQ(tables.size(), 1u) << c.what;
+        EXPECT_EQ(tables[0].field_names, c.fields) << c.what;
+        std::vector<strings> rows;
+        for (size_t row = 0; row < tables[0].rows.size(); ++row)
+            rows.push_back(describe_row(tables[0], row));
+        std::vector<strings> expected;
+        for (strings row : c.rows) {
+            row.resize(c.fields.size(), "null");
+            expected.push_back(row);
+        }
+        EXPECT_EQ(rows, expected) << c.what;
+    }
+}
+
 TEST(XlsReader, TakesTheExtentFromTheCellsNotFromDimensions) {
     struct extent_case {
         std::string records;
