@@ -46,27 +46,6 @@ struct table_freer {
     void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
 };
 
-// What the values read may still take. A memo may claim 1 GiB and every row may point at the
-// same long chain: the limit holds for all the tables of a database together.
-class byte_budget {
-  public:
-    explicit byte_budget(std::uint64_t left) : left_(left) {}
-    bool spend(std::uint64_t bytes) {
-        if (bytes > left_) {
-            exceeded_ = true;
-            return false;
-        }
-        left_ -= bytes;
-        return true;
-    }
-    std::uint64_t left() const { return left_; }
-    bool exceeded() const { return exceeded_; }
-
-  private:
-    std::uint64_t left_;
-    bool exceeded_ = false;
-};
-
 struct database {
     std::unique_ptr<MdbHandle, handle_closer> mdb;
     mdb_header_info header;

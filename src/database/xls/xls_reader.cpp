@@ -224,26 +224,6 @@ struct shared_strings {
     std::vector<uint64_t> spans;
 };
 
-// What the tables read may still take. The limit holds for all the sheets of a workbook together.
-class byte_budget {
-  public:
-    explicit byte_budget(uint64_t left) : left_(left) {}
-    bool spend(uint64_t bytes) {
-        if (bytes > left_) {
-            exceeded_ = true;
-            return false;
-        }
-        left_ -= bytes;
-        return true;
-    }
-    uint64_t left() const { return left_; }
-    bool exceeded() const { return exceeded_; }
-
-  private:
-    uint64_t left_;
-    bool exceeded_ = false;
-};
-
 // The records of one sheet after its BOF, up to its EOF; embedded charts, each within its own
 // BOF and EOF, are passed over.
 class sheet_records {
