@@ -109,6 +109,7 @@ mdb_status open_database(const std::filesystem::path& path, const std::string& p
         db.mdb->f->jet_version != header->jet_version ||
         static_cast<std::size_t>(db.mdb->fmt->pg_size) != header->page_size)
         return mdb_status::cannot_open;
+    // libmdb reads on through a read-ahead stream; where none can be made, through its own.
     const int descriptor = ::fcntl(fileno(db.mdb->f->stream), F_DUPFD_CLOEXEC, 0);
     if (FILE* read_ahead =
             descriptor < 0 ? nullptr : open_read_ahead_stream(descriptor, file->size())) {
