@@ -1,5 +1,6 @@
 #include "capture_window_fixture.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 
@@ -14,7 +15,8 @@ void capture_window_fixture::SetUp() {
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     register_control(v_edition.control_class_id, folder / "mereth.txt");
     register_control(a_edition.control_class_id, folder / "merethavcap.txt");
-    setenv("CAPTURE_TEST_CAMERAS", "1", 1);
+    if (silent_sounds) setenv("TAVROSIN_AUDIO_SINK", "fakesink sync=true", 1);
+    cameras(1);
     configure();
 }
 
@@ -23,20 +25,27 @@ void capture_window_fixture::TearDown() {
     set_program_folder({});
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("CAPTURE_TEST_CAMERAS");
+    if (silent_sounds) unsetenv("TAVROSIN_AUDIO_SINK");
 }
 
 void capture_window_fixture::configure(const std::string& photo_lines) {
-    const std::string ini = "[photo]\r\nphoto_width=300\r\nphoto_height=400\r\n" + photo_lines +
+    const std::string ini = "[photo]\r\n" + photo_lines +
                             "\r\n[database]\r\ndbname=" + std::string(TAVROSIN_PROGRAM_DIR) +
-                            "/例子.xls\r\n[search]\r\nsearchname1=姓名\r\nsearchname2=序号\r\n"
-                            "searchname3=班级\r\n[display]\r\ndisplay1=序号\r\ndisplay2=姓名\r\n"
-                            "display3=班级\r\n";
+                            "/例子.xls\r\n[search]\r\n" + search_lines + "[display]\r\n" +
+                            display_lines;
     write_file_bytes(folder / "tavrosin.ini", *utf8_to_gbk(ini));
     read_database_path(state);
     state.database_kind = database_kind(state.database_path);
     read_capture_settings(state);
     state.current_table = "[Sheet1$]";
     state.record_filter = "";
+}
+
+void capture_window_fixture::cameras(int count) {
+    if (count > 0)
+        setenv("CAPTURE_TEST_CAMERAS", std::to_string(count).c_str(), 1);
+    else
+        unsetenv("CAPTURE_TEST_CAMERAS");
 }
 
 capture_window* capture_window_fixture::open(const edition& edition) {
@@ -57,4 +66,18 @@ std::vector<std::string> capture_window_fixture::messages() const {
     std::vector<std::string> texts;
     for (const auto& asked : prompts.script.log) texts.push_back(asked.title + " " + asked.text);
     return texts;
+}
+
+void capture_window_fixture::grab() {
+    for (int tries = 0; tries < 100; ++tries) {
+        prompts.script.log.clear();
+        window->开始采像按钮->click();
+        if (prompts.script.log.empty()) return;
+        QTest::qWait(20);
+    }
+    FAIL() << "no frame from the test pattern";
+}
+
+std::filesystem::path capture_window_fixture::photo_path(const std::string& relative) const {
+    return folder / "photo" / std::filesystem::u8path(relative);
 }

@@ -43,6 +43,7 @@ TEST_F(capture_window_font_test, the_answers_set_the_stamp_and_the_four_keys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         configure(
+            photo_size +
             "照片字体大小=13\r\n照片字体名称=宋体\r\n照片字体颜色=65280\r\n照片文本背景颜色=" +
             c.back_before + "\r\n");
         open();

@@ -12,24 +12,18 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 #include <csignal>
 
-#include "capture/core/configuration.h"
 #include "capture/device/videocapx_device.h"
 #include "capture/photo/photo_composition.h"
 #include "capture/photo/record_list_model.h"
 #include "capture/window/capture_window.h"
 #include "capture/window/selection_frame_widget.h"
-#include "platform/control_registration.h"
+#include "capture_window_fixture.h"
 #include "platform/ini_file.h"
-#include "platform/program_folder.h"
-#include "platform/text_encoding.h"
-#include "platform/windows.h"
-#include "support/scripted_prompts.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -42,73 +36,28 @@ const QString title_prefix = QStringLiteral("9.41Trevant版-V版－－符合记�
 // among empty names.
 const std::string default_display = "display1=序号\r\ndisplay3=班级\r\ndisplay4=姓名\r\n";
 
-class capture_window_photo_test : public ::testing::Test {
+class capture_window_photo_test : public capture_window_fixture {
   protected:
-    void SetUp() override {
-        set_program_folder(folder.path());
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        setenv("CAPTURE_TEST_CAMERAS", "1", 1);
-        setenv("TAVROSIN_AUDIO_SINK", "fakesink sync=true", 1);
-        register_control(v_edition.control_class_id, folder / "mereth.txt");
-        configure(default_display);
+    capture_window_photo_test() {
+        search_lines = "searchname1=姓名\r\n";
+        display_lines = default_display;
+        silent_sounds = true;
     }
-    void TearDown() override {
-        close_all_windows();
-        set_program_folder({});
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("CAPTURE_TEST_CAMERAS");
-        unsetenv("TAVROSIN_AUDIO_SINK");
-    }
+    // With these [display] lines, and these [photo] lines after the size.
     void configure(const std::string& display, const std::string& photo = "") {
-        const std::string ini = "[photo]\r\nphoto_width=300\r\nphoto_height=400\r\n" + photo +
-                                "\r\n[database]\r\ndbname=" + std::string(TAVROSIN_PROGRAM_DIR) +
-                                "/例子.xls\r\n[search]\r\nsearchname1=姓名\r\n[display]\r\n" +
-                                display;
-        write_file_bytes(folder / "tavrosin.ini", *utf8_to_gbk(ini));
-        read_database_path(state);
-        state.database_kind = database_kind(state.database_path);
-        read_capture_settings(state);
-        state.current_table = "[Sheet1$]";
+        display_lines = display;
+        capture_window_fixture::configure(photo_size + photo);
     }
+    // Opened on the query's records, shown and active.
     capture_window* open(const std::string& record_filter = "where 序号 <= 3") {
         state.record_filter = record_filter;
-        window = new capture_window(state, v_edition, suggestions, nullptr);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        return window;
+        return open_shown();
     }
     int current_row() const { return window->list->currentIndex().row(); }
     QString cell(int row, int column) const {
         return QString::fromStdString(window->list_rows->cell(row, column));
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> texts;
-        for (const auto& asked : prompts.script.log)
-            texts.push_back(asked.title + " " + asked.text);
-        return texts;
-    }
-    // Grabs until the camera's first frame is there.
-    void grab() {
-        for (int tries = 0; tries < 100; ++tries) {
-            prompts.script.log.clear();
-            window->开始采像按钮->click();
-            if (prompts.script.log.empty()) return;
-            QTest::qWait(20);
-        }
-        FAIL() << "no frame from the test pattern";
-    }
     QImage canvas(QLabel* label) const { return label->pixmap().toImage(); }
-    fs::path photo_path(const std::string& relative) const {
-        return folder / "photo" / fs::u8path(relative);
-    }
-
-    temporary_folder folder;
-    scoped_scripted_prompts prompts;
-    capture_state state;
-    database_connection suggestions;
-    QPointer<capture_window> window;
 };
 
 TEST_F(capture_window_photo_test, a_query_without_records_leaves_the_list_and_the_boxes_empty) {

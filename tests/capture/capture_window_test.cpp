@@ -18,21 +18,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <cstdlib>
 #include <deque>
 #include <functional>
 
-#include "capture/core/configuration.h"
 #include "capture/device/avcap_device.h"
 #include "capture/device/device_dialogs.h"
 #include "capture/device/videocapx_device.h"
 #include "capture/window/selection_frame_widget.h"
+#include "capture_window_fixture.h"
 #include "platform/control_registration.h"
-#include "platform/program_folder.h"
-#include "platform/text_encoding.h"
-#include "platform/windows.h"
-#include "support/scripted_prompts.h"
-#include "support/temporary_folder.h"
 
 namespace {
 
@@ -90,54 +84,15 @@ std::function<void(QDialog&)> choose_format(int width, int height) {
     };
 }
 
-class capture_window_test : public ::testing::Test {
+class capture_window_test : public capture_window_fixture {
   protected:
+    capture_window_test() {
+        search_lines = "searchname1=姓名\r\nsearchname2=\r\n";
+        display_lines = "display1=序号\r\ndisplay3=班级\r\ndisplay4=姓名\r\n";
+    }
     void SetUp() override {
-        set_program_folder(folder.path());
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        register_control(v_edition.control_class_id, folder / "mereth.txt");
-        register_control(a_edition.control_class_id, folder / "merethavcap.txt");
+        capture_window_fixture::SetUp();
         cameras(3);
-        configure();
-    }
-    void TearDown() override {
-        close_all_windows();
-        set_program_folder({});
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("CAPTURE_TEST_CAMERAS");
-    }
-    static void cameras(int count) {
-        if (count > 0)
-            setenv("CAPTURE_TEST_CAMERAS", std::to_string(count).c_str(), 1);
-        else
-            unsetenv("CAPTURE_TEST_CAMERAS");
-    }
-    // Reads a configuration on the sample workbook as the search window does, with the lines of
-    // its [photo] section.
-    void configure(const std::string& photo = "photo_width=300\r\nphoto_height=400\r\n") {
-        const std::string ini = "[photo]\r\n" + photo +
-                                "\r\n[database]\r\ndbname=" + std::string(TAVROSIN_PROGRAM_DIR) +
-                                "/例子.xls\r\n[search]\r\nsearchname1=姓名\r\nsearchname2=\r\n"
-                                "[display]\r\ndisplay1=序号\r\ndisplay3=班级\r\ndisplay4=姓名\r\n";
-        write_file_bytes(folder / "tavrosin.ini", *utf8_to_gbk(ini));
-        read_database_path(state);
-        state.database_kind = database_kind(state.database_path);
-        read_capture_settings(state);
-        state.current_table = "[Sheet1$]";
-        state.record_filter = "";
-    }
-    capture_window* open(const edition& edition = v_edition) {
-        window = new capture_window(state, edition, suggestions, nullptr);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        return window;
-    }
-    // Opened, shown and active: the frame is see-through from then on.
-    capture_window* open_shown() {
-        open();
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        return window;
     }
     videocapx_device& control() { return *qobject_cast<videocapx_device*>(window->视频设备); }
     avcap_device& avcap() { return *qobject_cast<avcap_device*>(window->视频设备); }
@@ -146,19 +101,8 @@ class capture_window_test : public ::testing::Test {
         for (int i = 0; i < window->组合框->count(); ++i) items << window->组合框->itemText(i);
         return items;
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> texts;
-        for (const auto& asked : prompts.script.log)
-            texts.push_back(asked.title + " " + asked.text);
-        return texts;
-    }
 
-    temporary_folder folder;
-    scoped_scripted_prompts prompts;
     dialog_answers dialogs;
-    capture_state state;
-    database_connection suggestions;
-    QPointer<capture_window> window;
 };
 
 }  // namespace

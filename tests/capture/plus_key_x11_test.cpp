@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <cstdlib>
 #include <filesystem>
 
 #include "capture_window_fixture.h"
@@ -20,31 +19,17 @@ namespace fs = std::filesystem;
 
 class plus_key_x11_test : public capture_window_fixture {
   protected:
+    plus_key_x11_test() { silent_sounds = true; }
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run on the xcb platform under Xvfb";
-        setenv("TAVROSIN_AUDIO_SINK", "fakesink sync=true", 1);
         capture_window_fixture::SetUp();
     }
-    void TearDown() override {
-        capture_window_fixture::TearDown();
-        unsetenv("TAVROSIN_AUDIO_SINK");
-    }
 
-    // Grabs until the camera's first frame is there.
-    void grab() {
-        for (int tries = 0; tries < 100; ++tries) {
-            prompts.script.log.clear();
-            window->开始采像按钮->click();
-            if (prompts.script.log.empty()) return;
-            QTest::qWait(20);
-        }
-        FAIL() << "no frame from the test pattern";
-    }
     static void press_plus() { ASSERT_EQ(QProcess::execute("xdotool", {"key", "plus"}), 0); }
     // Whether the photo of the sample workbook's record (序号) is filed, within a few seconds.
     bool filed(int record) const {
-        const fs::path photo = folder / ("photo/高一(1)班/" + std::to_string(record) + "_" +
-                                         (record == 1 ? "张伟" : "王芳") + ".jpg");
+        const fs::path photo = photo_path("高一(1)班/" + std::to_string(record) + "_" +
+                                          (record == 1 ? "张伟" : "王芳") + ".jpg");
         return QTest::qWaitFor([&] { return fs::exists(photo); }, 5000);
     }
 };

@@ -2,8 +2,6 @@
 // while another X client has the keyboard focus.
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,79 +9,16 @@
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "platform/hotkeys.h"
+#include "support/other_x11_client.h"
 
 namespace {
 
 // Long enough for a sanitized build on a busy machine; a wait that succeeds returns at once.
 constexpr int patience_ms = 30000;
-
-// Another X program: a window holding the keyboard focus, and key grabs of its own.
-class other_client {
-  public:
-    other_client() : connection_(xcb_connect(nullptr, nullptr)) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        root_ = screen->root;
-        window_ = xcb_generate_id(connection_);
-        const uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0, 100, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK,
-                          &events);
-        xcb_map_window(connection_, window_);
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
-        sync();
-    }
-    ~other_client() { xcb_disconnect(connection_); }
-
-    void give_focus_to(xcb_window_t window) {
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-        sync();
-    }
-
-    // The keycode that types the keysym without modifiers.
-    xcb_keycode_t keycode(xcb_keysym_t keysym) {
-        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
-        const xcb_keycode_t code = codes ? codes[0] : 0;
-        std::free(codes);
-        xcb_key_symbols_free(symbols);
-        return code;
-    }
-    bool grab(xcb_keycode_t key, uint16_t modifiers) {
-        xcb_generic_error_t* error = xcb_request_check(
-            connection_, xcb_grab_key_checked(connection_, 1, root_, modifiers, key,
-                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        std::free(error);
-        return !error;
-    }
-    void ungrab(xcb_keycode_t key, uint16_t modifiers) {
-        xcb_ungrab_key(connection_, key, root_, modifiers);
-        sync();
-    }
-    // The key presses that reached the focused window since the last call.
-    int key_presses() {
-        sync();
-        int presses = 0;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            presses += (event->response_type & 0x7f) == XCB_KEY_PRESS;
-            std::free(event);
-        }
-        return presses;
-    }
-
-  private:
-    void sync() {
-        std::free(
-            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0, window_ = 0;
-};
 
 using ids = std::vector<int>;
 
@@ -94,7 +29,8 @@ struct hotkey_x11_test : ::testing::Test {
         receiver = new QLabel("receiver", &window);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, patience_ms));
-        focused = std::make_unique<other_client>();
+        focused = std::make_unique<other_x11_client>();
+        focused->take_focus();
         // "z" closes every sequence of presses: once it arrives, every earlier press has.
         sentinel = add('z').id;
         ASSERT_NE(sentinel, 0);
@@ -121,7 +57,7 @@ struct hotkey_x11_test : ::testing::Test {
     std::unique_ptr<hotkey_facility> hotkeys = create_hotkey_facility();
     QWidget window;
     QLabel* receiver = nullptr;
-    std::unique_ptr<other_client> focused;
+    std::unique_ptr<other_x11_client> focused;
     int sentinel = 0;
     ids pressed;
 };
