@@ -7,21 +7,9 @@
 #include <string>
 
 #include "database/database_connection.h"
+#include "rosters.h"
 
 namespace {
-
-struct roster {
-    const char* file;
-    const char* kind;
-    const char* table;
-};
-
-const roster access_roster{"roster-big.mdb", "mdb", "[学生]"};
-const roster workbook_roster{"roster-big.xls", "xls", "[Sheet1$]"};
-
-std::string fixture(const char* name) {
-    return (std::filesystem::path(TAVROSIN_FIXTURES) / name).string();
-}
 
 // Opens, queries and reads every field as the record list does; returns the bytes read.
 std::size_t read_everything(const roster& file, const std::string& sql) {

@@ -16,6 +16,7 @@
 #include "capture/photo/record_list_rules.h"
 #include "database/database_connection.h"
 #include "platform/interface_style.h"
+#include "rosters.h"
 
 namespace {
 
@@ -78,21 +79,9 @@ void store_photo(benchmark::State& state) {
 }
 BENCHMARK(store_photo)->Unit(benchmark::kMillisecond);
 
-struct roster {
-    const char* file;
-    const char* kind;
-    const char* table;
-};
-const roster access_roster{"roster-big.mdb", "mdb", "[学生]"};
-const roster workbook_roster{"roster-big.xls", "xls", "[Sheet1$]"};
-
 // The default configuration's columns: 序号, 班级 and 姓名 among eight empty names.
 const std::vector<std::string> list_columns = {"序号", "", "班级", "姓名", "", "",
                                                "",     "", "",     "",     ""};
-
-std::string fixture(const char* name) {
-    return (std::filesystem::path(TAVROSIN_FIXTURES) / name).string();
-}
 
 // Query, rows and model, as the capture window's fill does; cold reads the file anew.
 void record_list_fill(benchmark::State& state, const roster* file, bool cold) {
