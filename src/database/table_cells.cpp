@@ -70,8 +70,9 @@ field_value value_of(const cell_view& cell) {
     return {cell.kind, {}, cell.number};
 }
 
-table_cells cells_of(const table_data& table) {
-    table_cells cells(table.field_names.size());
+cell_table cell_table_of(const table_data& table) {
+    cell_table made{table.name, table.field_names, table_cells(table.field_names.size())};
+    table_cells& cells = made.cells;
     std::size_t text_bytes = 0;
     for (const auto& row : table.rows)
         for (const field_value& value : row) text_bytes += value.text.size();
@@ -83,7 +84,7 @@ table_cells cells_of(const table_data& table) {
         for (std::size_t column = 0; column < length; ++column)
             cells.set(column, view_of(row[column]));
     }
-    return cells;
+    return made;
 }
 
 table_cells narrowed(const table_cells& cells, std::size_t width) {

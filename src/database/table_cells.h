@@ -75,8 +75,9 @@ struct cell_table {
 // The first columns of a table.
 table_cells narrowed(const table_cells& cells, std::size_t width);
 
-// The same rows in the form the readers' callers know, and back.
-table_cells cells_of(const table_data& table);
+// The same rows in the form the readers' callers know, and back (a row shorter than the table
+// reads as null in its missing cells).
+cell_table cell_table_of(const table_data& table);
 std::vector<std::vector<field_value>> rows_of(const table_cells& cells);
 field_value value_of(const cell_view& cell);
 cell_view view_of(const field_value& value);

@@ -341,18 +341,6 @@ struct table_store::table_module {
     }
 };
 
-// A row shorter than the table reads as null in its missing cells.
-table_store::table_store(std::vector<std::string> listed_names, table_loader loader)
-    : table_store(std::move(listed_names),
-                  [loader = std::move(loader)](const std::string& name, cell_table& stored) {
-                      table_data table;
-                      if (!loader(name, table)) return false;
-                      stored.cells = cells_of(table);
-                      stored.name = std::move(table.name);
-                      stored.field_names = std::move(table.field_names);
-                      return true;
-                  }) {}
-
 table_store::table_store(std::vector<std::string> listed_names, cells_loader loader)
     : listed_names_(std::move(listed_names)), engine_(std::make_shared<engine>()) {
     engine_->loader = std::move(loader);

@@ -46,10 +46,8 @@ class query_cursor {
 class table_store {
   public:
     // Reads the table of that name (as listed) from the file; false when it cannot.
-    using table_loader = std::function<bool(const std::string& listed_name, table_data& table)>;
     using cells_loader = std::function<bool(const std::string& listed_name, cell_table& table)>;
 
-    table_store(std::vector<std::string> listed_names, table_loader loader);
     table_store(std::vector<std::string> listed_names, cells_loader loader);
     ~table_store();
     table_store(const table_store&) = delete;

@@ -24,7 +24,8 @@ field_value text(const char* value) { return field_value::of_text(value); }
 class three_students {
   public:
     three_students()
-        : store_({"学生"}, [](const std::string&, table_data& table) {
+        : store_({"学生"}, [](const std::string&, cell_table& loaded) {
+              table_data table;
               table.name = "学生";
               table.field_names = {"序号", "姓名", "班级", "出生日期", "备注"};
               table.rows = {
@@ -36,6 +37,7 @@ class three_students {
                   {field_value::of_number(1.5), text("李四"), text("初三/2"), {}, text("")},
                   {field_value::of_number(20), text("王五"), text(""), {}, text("转学")},
               };
+              loaded = cell_table_of(table);
               return true;
           }) {}
 

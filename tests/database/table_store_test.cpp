@@ -42,11 +42,11 @@ struct counting_store {
 
     explicit counting_store(std::map<std::string, table_data> given)
         : tables(std::move(given)),
-          store(names(tables), [this](const std::string& name, table_data& table) {
+          store(names(tables), [this](const std::string& name, cell_table& table) {
               ++reads[name];
               auto found = tables.find(name);
               if (found == tables.end()) return false;
-              table = found->second;
+              table = cell_table_of(found->second);
               return true;
           }) {}
 
@@ -160,9 +160,9 @@ TEST(table_store, tables_load_once_when_first_named_matching_ascii_case) {
 
 TEST(table_store, a_table_that_could_not_be_read_is_tried_again_by_the_next_query) {
     int reads = 0;
-    table_store store({"坏表"}, [&](const std::string&, table_data& table) {
+    table_store store({"坏表"}, [&](const std::string&, cell_table& table) {
         if (++reads == 1) return false;  // busy the first time
-        table = table_data{"坏表", {"a"}, {{number(1)}}};
+        table = cell_table_of(table_data{"坏表", {"a"}, {{number(1)}}});
         return true;
     });
     EXPECT_EQ(store.run_query("select * from [坏表]"), nullptr);

@@ -21,7 +21,7 @@ TEST(table_cells, keep_every_kind_and_pad_short_rows) {
                             {},
                             {field_value::of_number(std::numeric_limits<double>::quiet_NaN()),
                              field_value{}, text("x"), text("dropped")}}};
-    const table_cells cells = cells_of(table);
+    const table_cells cells = cell_table_of(table).cells;
     ASSERT_EQ(cells.width(), 3u);
     ASSERT_EQ(cells.row_count(), 4u);
     const auto rows = rows_of(cells);
