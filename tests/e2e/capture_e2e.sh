@@ -57,9 +57,7 @@ PY
 take_and_store() {
     "$work/$program_file" &
     program=$!
-    login=$(wait_for_window "请输入帐号及密码!")
-    focus_window "$login"
-    xdotool key --window "$login" Tab Return
+    log_in
     if [ "${asks_password:-}" = yes ]; then
         focus_window "$(wait_for_window "有密码吗？")"
         xdotool key Return

@@ -1,7 +1,7 @@
 # Shared by the end-to-end scripts: waiting for windows by their exact titles, for files and for
-# programs to end, and saying what the screen held when a wait fails. Every wait gives up after
-# E2E_TIMEOUT seconds: long, since a sanitized build on a busy machine starts slowly, and a wait
-# that succeeds returns at once.
+# programs to end, logging in, and saying what the screen held when a wait fails. Every wait
+# gives up after E2E_TIMEOUT seconds: long, since a sanitized build on a busy machine starts
+# slowly, and a wait that succeeds returns at once.
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 # A step that fails without a word of its own still says which it was.
 trap 'e2e_status=$?; echo "${0##*/}: line $LINENO: \"$BASH_COMMAND\" failed ($e2e_status)" >&2' ERR
@@ -109,4 +109,12 @@ wait_ended() {  # pid of a background program -> its exit code, or 124 when it k
         sleep 0.1
     done
     wait "$1"
+}
+
+# Logs in on the default account: the boxes come filled, Tab goes to the password box and Enter
+# logs in. login holds the login window afterwards.
+log_in() {
+    login=$(wait_for_window "请输入帐号及密码!")
+    focus_window "$login"
+    xdotool key --window "$login" Tab Return
 }

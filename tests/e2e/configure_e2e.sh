@@ -27,9 +27,7 @@ click_settings_cancel() {
 
 "$work/capture_v" &
 program=$!
-login=$(wait_for_window "请输入帐号及密码!")
-focus_window "$login"
-xdotool key --window "$login" Tab Return
+log_in
 wait_for_window "Corvane9.41Trevant版-V版" >/dev/null
 [ -f "$work/mereth.txt" ] || { echo "the capture control was not deployed" >&2; exit 1; }
 

@@ -15,11 +15,9 @@ registry=$work/config/tavrosin/controls.ini
 v_record="{912FB007-DD9A-11D3-BD8D-DAAFCB8D9378}=$work/tmp/mereth.txt"
 a_record="{D9975692-7D73-485D-9285-8BA12409B8D1}=$work/tmp/merethavcap.txt"
 
-log_in() {  # edition letter -> the search window's id, once logged in
+log_in_to() {  # edition letter -> the search window's id, once logged in
     local login
-    login=$(wait_for_window "请输入帐号及密码!")
-    focus_window "$login"
-    xdotool key --window "$login" Tab Return
+    log_in
     wait_for_window "Corvane9.41Trevant版-$1版"
 }
 
@@ -30,13 +28,13 @@ registered() {  # record -> whether the registry holds it
 # One after the other.
 "$work/capture_v" &
 v=$!
-log_in V >/dev/null
+log_in_to V >/dev/null
 registered "$v_record" || { echo "capture_v did not register mereth.txt" >&2; exit 1; }
 kill "$v"
 wait "$v" || true
 "$work/capture_a" &
 a=$!
-log_in A >/dev/null
+log_in_to A >/dev/null
 registered "$a_record" || { echo "capture_a did not register merethavcap.txt" >&2; exit 1; }
 registered "$v_record" || { echo "capture_a touched capture_v's record" >&2; exit 1; }
 cmp -s "$work/tmp/mereth.txt" "$work/tmp/merethavcap.txt" &&
@@ -47,9 +45,9 @@ wait "$a" || true
 # Side by side, each with its capture window open on the test pattern.
 rm -rf "$work/config" "$work/tmp"/*
 "$work/capture_v" &
-v_search=$(log_in V)
+v_search=$(log_in_to V)
 "$work/capture_a" &
-a_search=$(log_in A)
+a_search=$(log_in_to A)
 registered "$v_record" && registered "$a_record" ||
     { echo "the editions side by side do not both hold their records" >&2; exit 1; }
 focus_window "$v_search"

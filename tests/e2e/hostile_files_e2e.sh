@@ -42,9 +42,7 @@ sections=$(ini_text | grep -c '^\[capture_login\]') || true
 # The empty password is refused; the one set logs in.
 "$work/capture_v" &
 program=$!
-login=$(wait_for_window "请输入帐号及密码!")
-focus_window "$login"
-xdotool key --window "$login" Tab Return
+log_in
 message=$(wait_for_window "错误")
 focus_window "$message"
 xdotool key Return
@@ -72,9 +70,7 @@ wait "$settings" || true
 
 "$work/capture_v" 2>"$work/said" &
 program=$!
-login=$(wait_for_window "请输入帐号及密码!")
-focus_window "$login"
-xdotool key --window "$login" Tab Return
+log_in
 wait_for_window "错误" >/dev/null
 kill "$program"
 wait "$program" || true

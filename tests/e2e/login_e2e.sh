@@ -65,9 +65,7 @@ wait_ended "$program" || code=$?
 sed -i 's/^dbname=.*/dbname=gone.xls\r/' "$work/tavrosin.ini"
 "$work/capture_v" &
 program=$!
-login=$(wait_for_window "请输入帐号及密码!")
-focus_window "$login"
-xdotool key --window "$login" Tab Return
+log_in
 message=$(wait_for_window "严重错误！")
 focus_window "$message"
 xdotool key Return

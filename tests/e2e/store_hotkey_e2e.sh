@@ -13,9 +13,7 @@ export CAPTURE_TEST_CAMERAS=1
 
 "$work/capture_v" &
 program=$!
-login=$(wait_for_window "请输入帐号及密码!")
-focus_window "$login"
-xdotool key --window "$login" Tab Return
+log_in
 search=$(wait_for_window "Corvane9.41Trevant版-V版")
 sleep 0.3
 focus_window "$search"
