@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "platform/deferred_close.h"
 #include "platform/text_number.h"
 
 QColor colour_of(int32_t windows_colour) {
@@ -89,7 +90,7 @@ void stamp_font_dialog::show_sample() {
 
 std::optional<font_choice> run_stamp_font_dialog(const font_choice& preset, QWidget* parent) {
     stamp_font_dialog dialog(preset, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (run_modal_dialog(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.chosen();
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/deferred_close.h"
 #include "settings/settings_file.h"
 
 file_name_edit::file_name_edit(QWidget* parent) : QWidget(parent) {
@@ -45,7 +46,7 @@ void file_name_edit::browse_button_clicked() {
     } else {
         dialog.setDirectory(QString::fromStdString(resolve_database_path("")));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (run_modal_dialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     set_file_name(dialog.selectedFiles().constFirst());
 }
 

@@ -18,6 +18,7 @@
 #include "database/table_listing.h"
 #include "platform/configuration_file.h"
 #include "platform/control_placement.h"
+#include "platform/deferred_close.h"
 #include "platform/ini_file.h"
 #include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
@@ -73,6 +74,7 @@ QLabel* two_line_label(QWidget* parent, const char* name, const char* text, int 
 
 settings_window::settings_window(settings_state& state) : state_(state) {
     setAttribute(Qt::WA_DeleteOnClose);
+    defer_close_during_nested_loops(*this);
     setWindowTitle(QStringLiteral("tavrosin.ini设置程序"));
     setGeometry(50, 50, 669, 554);
     setFixedSize(669, 554);

@@ -16,6 +16,7 @@
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/windows.h"
+#include "support/closing.h"
 #include "support/scripted_prompts.h"
 #include "support/temporary_folder.h"
 #include "support/typing.h"
@@ -235,4 +236,24 @@ TEST(login_account, set_login_asks_twice_and_stores_the_account) {
     EXPECT_TRUE(login_matches(account, "op", "新密码1"));
     // The default content was written first, so the capture program still finds its settings.
     EXPECT_EQ(read_ini_value(folder / "tavrosin.ini", "database", "dbname", ""), "例子.xls");
+}
+
+TEST_F(login_window_test, a_close_during_the_first_activation_or_a_refusal_waits_and_is_kept) {
+    for (int round = 0; round < 50; ++round) {
+        if (!window) open_login_window();
+        // The first activation lets pending events run, the close among them.
+        QTimer::singleShot(0, window->windowHandle(), [this] { window->windowHandle()->close(); });
+        window->login_window_first_activated();
+        ASSERT_TRUE(window) << "gone before its handler ended";
+        ASSERT_TRUE(gone_after_pending_events(window)) << "the close was lost";
+
+        open_login_window();
+        prompts.script.while_asked = [this] { window->windowHandle()->close(); };
+        window->编辑框2->setText(QStringLiteral("wrong"));
+        window->按钮1->click();
+        prompts.script.while_asked = nullptr;
+        ASSERT_TRUE(window) << "gone before its handler ended";
+        EXPECT_EQ(window->编辑框2->text(), QStringLiteral("wrong"));  // kept, as refused
+        ASSERT_TRUE(gone_after_pending_events(window)) << "the close was lost";
+    }
 }

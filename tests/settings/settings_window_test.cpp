@@ -28,6 +28,7 @@
 #include "platform/program_folder.h"
 #include "platform/text_encoding.h"
 #include "platform/windows.h"
+#include "support/closing.h"
 #include "support/fixtures.h"
 #include "support/hostile_workbook.h"
 #include "support/non_files.h"
@@ -716,3 +717,26 @@ TEST_F(settings_window_test, no_regular_file_in_the_files_place_blocks_the_windo
 }
 
 }  // namespace
+
+TEST_F(settings_window_test, a_close_during_a_warning_or_the_browse_dialog_waits_and_is_kept) {
+    configure("[database]\r\ndbname=不在了.xls\r\n[search]\r\nsearchname1=姓名\r\n");
+    for (int round = 0; round < 50; ++round) {
+        open();
+        prompts.script.while_asked = [this] { window->windowHandle()->close(); };
+        window->按钮_下一步->click();  // the missing file is warned about
+        prompts.script.while_asked = nullptr;
+        ASSERT_TRUE(window) << "gone before its handler ended";
+        ASSERT_TRUE(gone_after_pending_events(window)) << "the close was lost";
+
+        open();
+        QWindow* handle = window->windowHandle();
+        QTimer::singleShot(0, handle, [handle] { handle->close(); });
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        window->文件名编辑框_数据库位置->browse_button->click();
+        ASSERT_TRUE(window) << "gone before its handler ended";
+        ASSERT_TRUE(gone_after_pending_events(window)) << "the close was lost";
+    }
+}

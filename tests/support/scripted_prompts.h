@@ -2,6 +2,7 @@
 // Prompts for tests: every question is recorded, and answered from queues the test fills.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class scripted_prompts final : public operator_prompts {
     std::deque<std::optional<font_choice>> font_answers;   // default: cancelled
     std::vector<int32_t> colour_presets;                   // each colour dialog's preset
     std::deque<std::optional<int32_t>> colour_answers;     // default: cancelled
+    // Runs while each question is open, as the operator could act meanwhile.
+    std::function<void()> while_asked;
 
     prompt_answer message(const std::string& title, const std::string& text, prompt_buttons buttons,
                           prompt_icon icon) override;
@@ -30,6 +33,9 @@ class scripted_prompts final : public operator_prompts {
                                      const std::string& initial_text, bool masked) override;
     std::optional<font_choice> choose_font(const font_choice& preset) override;
     std::optional<int32_t> choose_colour(int32_t preset) override;
+
+  private:
+    void asking() const;
 };
 
 // Installs scripted prompts for the life of a scope.

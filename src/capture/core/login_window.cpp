@@ -11,6 +11,8 @@
 #include "capture/core/login_account.h"
 #include "capture/core/search_window.h"
 #include "platform/control_placement.h"
+#include "platform/deferred_close.h"
+#include "platform/nested_event_loop.h"
 #include "platform/operator_prompts.h"
 
 std::string_view embedded_login_picture();
@@ -19,6 +21,7 @@ login_window::login_window(capture_state& state, const edition& edition,
                            capture_window_opener open_capture)
     : state_(state), edition_(edition), open_capture_(std::move(open_capture)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    defer_close_during_nested_loops(*this);
     setWindowTitle(QStringLiteral("请输入帐号及密码!"));
     setGeometry(50, 50, 319, 218);
     setFixedSize(319, 218);
@@ -73,7 +76,7 @@ bool login_window::eventFilter(QObject* watched, QEvent* event) {
 
 void login_window::login_window_first_activated() {
     write_default_configuration();
-    QApplication::processEvents();
+    run_pending_events();
 }
 
 void login_window::account_box_char_typed(int code) {

@@ -21,7 +21,9 @@
 #include "database/table_listing.h"
 #include "database/table_store.h"
 #include "platform/control_placement.h"
+#include "platform/deferred_close.h"
 #include "platform/log_categories.h"
+#include "platform/nested_event_loop.h"
 #include "platform/operator_prompts.h"
 #include "platform/process_launch.h"
 #include "platform/program_folder.h"
@@ -40,7 +42,6 @@ bool is_input_event(QEvent::Type type) {
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
         case QEvent::Shortcut:
-        case QEvent::Close:
             return true;
         default:
             return false;
@@ -71,6 +72,7 @@ search_window::search_window(capture_state& state, const edition& edition,
       open_capture_(std::move(open_capture)),
       music_(std::make_unique<sound_player>()) {
     setAttribute(Qt::WA_DeleteOnClose);
+    defer_close_during_nested_loops(*this);
     setWindowTitle(QString::fromUtf8(edition_.search_window_title));
     setGeometry(50, 50, 603, 353);
     setFixedSize(603, 353);
@@ -229,7 +231,10 @@ void search_window::settings_button_clicked() {
     // The window goes on painting while the settings program runs, but takes no input.
     waiting_for_settings_ = true;
     qApp->installEventFilter(this);
-    if (settings.state() != QProcess::NotRunning) waiting.exec();
+    if (settings.state() != QProcess::NotRunning) {
+        const nested_event_loop loop;
+        waiting.exec();
+    }
     qApp->removeEventFilter(this);
     waiting_for_settings_ = false;
     if (settings.error() != QProcess::UnknownError)  // not shown: the question follows anyway

@@ -10,6 +10,7 @@
 #include "camera/video_sources.h"
 #include "camera/video_stream.h"
 #include "capture/device/device_dialogs.h"
+#include "platform/deferred_close.h"
 
 struct capture_control::state {
     explicit state(bool registered) : registered(registered) {}
@@ -86,20 +87,20 @@ bool capture_control::copy_frame_to_clipboard() {
 long capture_control::run_source_dialog() {
     if (!state_->stream.is_open()) return 0;
     video_source_dialog dialog(state_->stream, this);
-    dialog.exec();
+    run_modal_dialog(dialog);
     return 1;
 }
 
 long capture_control::run_format_dialog() {
     if (!state_->stream.is_open()) return 0;
     video_format_dialog dialog(state_->stream, this);
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    return run_modal_dialog(dialog) == QDialog::Accepted ? 1 : 0;
 }
 
 long capture_control::run_note_dialog(note_maker make) {
     if (!state_->stream.is_open()) return 0;
     const std::unique_ptr<device_note_dialog> dialog(make(state_->stream, this));
-    dialog->exec();
+    run_modal_dialog(*dialog);
     return 1;
 }
 

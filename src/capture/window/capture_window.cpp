@@ -16,6 +16,7 @@
 #include "capture/photo/photo_path.h"
 #include "capture/photo/record_list_model.h"
 #include "capture/window/selection_frame_widget.h"
+#include "platform/deferred_close.h"
 #include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
 #include "platform/text_number.h"
@@ -37,6 +38,7 @@ capture_window::capture_window(capture_state& state, const edition& edition,
       device_(make_capture_device(edition, this)) {
     build_form();
     connect_handlers();
+    defer_close_during_nested_loops(*this);
     capture_window_created();
 }
 

@@ -16,6 +16,7 @@
 #include "capture/photo/photo_sounds.h"
 #include "capture/window/capture_window.h"
 #include "capture/window/selection_frame_widget.h"
+#include "platform/nested_event_loop.h"
 #include "platform/operator_prompts.h"
 
 Q_DECLARE_LOGGING_CATEGORY(capture_window_log)
@@ -51,13 +52,13 @@ void capture_window::capture_button_clicked() {
         return;
     }
     check_capture_resolution();
-    QCoreApplication::processEvents();
+    run_pending_events();
     // A grab that fails leaves the clipboard as it was: emptied first, it cannot pass an older
     // picture off as the frame.
     QGuiApplication::clipboard()->clear();
     device_->grab_frame_to_clipboard();
     std::string grabbed = clipboard_bitmap_to_bmp_bytes(QGuiApplication::clipboard()->image());
-    QCoreApplication::processEvents();
+    run_pending_events();
     // No picture came: what the canvases and the photo show stays, and the operator knows why.
     if (grabbed.empty()) {
         prompts().message("友情提醒：",
@@ -82,7 +83,7 @@ void capture_window::capture_button_clicked() {
         return;
     }
     state_.photo_image = std::move(photo);
-    QCoreApplication::processEvents();
+    run_pending_events();
     photo_canvas_picture_ = true;
     show_photo_canvas();
     图片框2->hide();
@@ -99,7 +100,7 @@ void capture_window::frozen_frame_mouse_up(QPoint at) {
     // Before the first grab there is no frame to cut from: the photo stays.
     if (!photo.isNull()) {
         state_.photo_image = std::move(photo);
-        QCoreApplication::processEvents();
+        run_pending_events();
         photo_canvas_picture_ = true;
         show_photo_canvas();
         图片框2->hide();

@@ -1,0 +1,50 @@
+#include "platform/deferred_close.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/nested_event_loop.h"
+
+namespace {
+
+class close_deferral final : public QObject {
+  public:
+    explicit close_deferral(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_ || event->type() != QEvent::Close || !nested_event_loop::running())
+            return false;
+        event->ignore();
+        if (!pending_) {
+            pending_ = true;
+            nested_event_loop::after_last([self = QPointer<close_deferral>(this)] {
+                if (self) self->close_from_the_event_loop();
+            });
+        }
+        return true;
+    }
+
+  private:
+    // Posted, so the handler that ran the last loop finishes first; dropped with the window.
+    void close_from_the_event_loop() {
+        pending_ = false;
+        QMetaObject::invokeMethod(
+            &window_, [window = &window_] { window->close(); }, Qt::QueuedConnection);
+    }
+
+    QWidget& window_;
+    bool pending_ = false;
+};
+
+}  // namespace
+
+void defer_close_during_nested_loops(QWidget& window) { new close_deferral(window); }
+
+int run_modal_dialog(QDialog& dialog) {
+    const nested_event_loop loop;
+    return dialog.exec();
+}
