@@ -343,6 +343,17 @@ TEST_F(capture_window_photo_test, an_existing_photo_is_kept_unless_overwrite_is_
     EXPECT_FALSE(window->图片框2->isHidden());
 }
 
+TEST_F(capture_window_photo_test, a_photo_folder_removed_while_the_window_is_open_is_made_again) {
+    configure("display1=序号\r\ndisplay2=姓名\r\n");  // no sub-folder
+    open();
+    grab();
+    fs::remove_all(folder / "photo");
+    window->照片入库按钮->click();
+    EXPECT_TRUE(prompts.script.log.empty()) << messages().front();
+    EXPECT_TRUE(fs::is_regular_file(photo_path("1_张伟.jpg")));
+    EXPECT_FALSE(window->图片框2->isHidden());
+}
+
 // Files of this process may not grow beyond that many bytes while it lives, as on a full disk.
 class file_size_limit {
   public:

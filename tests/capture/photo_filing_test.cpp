@@ -138,4 +138,20 @@ TEST_F(photo_filing, a_save_that_runs_out_of_space_fails_and_keeps_the_old_photo
     EXPECT_EQ(files_in(photo_folder), 1u);  // no temporary file left behind
 }
 
+TEST_F(photo_filing, a_removed_photo_folder_is_made_again_by_the_next_store) {
+    for (const std::string sub_folder : {"", "高二3班"}) {
+        SCOPED_TRACE(sub_folder);
+        fs::remove_all(photo_folder);
+        const store_result stored =
+            file_photo(photo, photo_folder, {"1", "", sub_folder}, false, 8);
+        EXPECT_EQ(stored.outcome, store_outcome::saved) << stored.failure;
+        EXPECT_TRUE(fs::is_regular_file(fs::u8path(stored.path)));
+    }
+    // Also by a store that then files nothing.
+    fs::remove_all(photo_folder);
+    EXPECT_EQ(file_photo(QImage(), photo_folder, {"1", "", ""}, false, 8).outcome,
+              store_outcome::no_photo);
+    EXPECT_TRUE(fs::is_directory(photo_folder));
+}
+
 }  // namespace

@@ -48,7 +48,7 @@ store_result file_photo(const image_object& photo_image, const std::string& phot
                         const photo_record& record, bool overwrite, int32_t compression_value) {
     store_result result;
     result.path = photo_file_path(photo_folder, record.display1, record.display2, record.display3);
-    create_record_sub_folder(photo_folder, record.display3);
+    create_photo_file_folder(photo_folder, record.display3);
     const std::filesystem::path path = std::filesystem::u8path(result.path);
     std::error_code error;
     if (!overwrite && std::filesystem::exists(std::filesystem::symlink_status(path, error))) {

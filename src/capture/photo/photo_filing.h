@@ -37,7 +37,7 @@ struct store_result {
     std::string filed_photo;  // after a save: the file's content, read back from disk
 };
 
-// Files the photo: creates the record's sub-folder when missing (also when the store is then
+// Files the photo: creates the folder that holds it when missing (also when the store is then
 // refused), refuses when anything exists at the path and overwrite is false, else writes the
 // JPEG to a temporary file in the same folder and renames it over the path.
 store_result file_photo(const image_object& photo_image, const std::string& photo_folder,
