@@ -138,6 +138,17 @@ TEST_F(photo_filing, a_save_that_runs_out_of_space_fails_and_keeps_the_old_photo
     EXPECT_EQ(files_in(photo_folder), 1u);  // no temporary file left behind
 }
 
+TEST_F(photo_filing, a_name_of_251_bytes_is_filed) {
+    // 41 Chinese characters of three bytes in each of display1 and display2.
+    std::string name;
+    for (int character = 0; character < 41; ++character) name += "龘";
+    const store_result stored = file_photo(photo, photo_folder, {name, name, ""}, false, 8);
+    EXPECT_EQ(stored.outcome, store_outcome::saved) << stored.failure;
+    EXPECT_EQ(fs::u8path(stored.path).filename().string().size(), 251u);
+    EXPECT_EQ(read_file_bytes(fs::u8path(stored.path)), stored.filed_photo);
+    EXPECT_EQ(files_in(photo_folder), 1u);
+}
+
 TEST_F(photo_filing, a_removed_photo_folder_is_made_again_by_the_next_store) {
     for (const std::string sub_folder : {"", "高二3班"}) {
         SCOPED_TRACE(sub_folder);
