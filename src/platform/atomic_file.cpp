@@ -124,14 +124,38 @@ std::string write_temporary(const std::filesystem::path& path, std::string_view 
     return {};
 }
 
+// Puts the temporary file at path only while nothing is there, in one step; errno is EEXIST
+// when something is.
+bool place_without_replacing(const std::string& temporary, const std::filesystem::path& path) {
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // File systems without that rename (NFS): a hard link refuses an existing name as well.
+    if ((errno != EINVAL && errno != ENOSYS) || ::link(temporary.c_str(), path.c_str()) != 0)
+        return false;
+    // Left, the temporary name is a second name of the file in place: removed once stale.
+    if (::unlink(temporary.c_str()) != 0)
+        qCWarning(atomic_file_log) << "cannot remove" << temporary.c_str() << strerror(errno);
+    return true;
+}
+
 }  // namespace
+
+file_write write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                                 existing_file existing, std::string* error) {
+    const std::string temporary = write_temporary(path, bytes, error);
+    if (temporary.empty()) return file_write::failed;
+    if (existing == existing_file::replace ? ::rename(temporary.c_str(), path.c_str()) == 0
+                                           : place_without_replacing(temporary, path))
+        return file_write::written;
+    const file_write outcome = errno == EEXIST && existing == existing_file::keep
+                                   ? file_write::exists
+                                   : file_write::failed;
+    fail(error, "cannot write " + path.string());
+    ::unlink(temporary.c_str());
+    return outcome;
+}
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                            std::string* error) {
-    const std::string temporary = write_temporary(path, bytes, error);
-    if (temporary.empty()) return false;
-    if (::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    fail(error, "cannot write " + path.string());
-    ::unlink(temporary.c_str());
-    return false;
+    return write_file_atomically(path, bytes, existing_file::replace, error) == file_write::written;
 }

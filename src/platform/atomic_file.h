@@ -12,3 +12,12 @@
 // says why in error.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                            std::string* error = nullptr);
+
+enum class existing_file { replace, keep };
+enum class file_write { written, exists, failed };
+
+// As above; with existing_file::keep the file is put at path only while nothing is there, tested
+// and done in one step, so that of writers racing for one path exactly one writes and the others
+// get `exists`, having changed nothing.
+file_write write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                                 existing_file existing, std::string* error);

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <latch>
 #include <string>
+#include <thread>
 
 #include "support/child_process.h"
 #include "support/temporary_folder.h"
@@ -163,6 +165,30 @@ TEST_F(photo_filing, a_removed_photo_folder_is_made_again_by_the_next_store) {
     EXPECT_EQ(file_photo(QImage(), photo_folder, {"1", "", ""}, false, 8).outcome,
               store_outcome::no_photo);
     EXPECT_TRUE(fs::is_directory(photo_folder));
+}
+
+TEST_F(photo_filing, of_two_stores_of_one_record_at_once_one_files_the_other_is_refused) {
+    // Two stations, each with a photo of its own, store the same record round after round.
+    const QImage photos[2] = {photo, photo.mirrored(true, false)};
+    encode_jpeg(photo, 8);  // the JPEG plugin is loaded before the race
+    constexpr std::size_t rounds = 25;
+    for (std::size_t round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const photo_record record{std::to_string(round), "陈静", ""};
+        store_result stored[2];
+        std::latch start(2);
+        const auto station = [&](int which) {
+            start.arrive_and_wait();
+            stored[which] = file_photo(photos[which], photo_folder, record, false, 8);
+        };
+        { const std::jthread first(station, 0), second(station, 1); }
+        const int winner = stored[0].outcome == store_outcome::saved ? 0 : 1;
+        EXPECT_EQ(stored[winner].outcome, store_outcome::saved);
+        EXPECT_EQ(stored[1 - winner].outcome, store_outcome::refused);
+        EXPECT_TRUE(read_file_bytes(fs::u8path(stored[winner].path)) ==
+                    encode_jpeg(photos[winner], 8));
+    }
+    EXPECT_EQ(files_in(photo_folder), rounds);  // no temporary file left behind
 }
 
 }  // namespace

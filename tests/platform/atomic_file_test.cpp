@@ -2,11 +2,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <latch>
+#include <thread>
 #include <vector>
 
 #include "platform/ini_file.h"
@@ -116,4 +124,58 @@ TEST(atomic_file, a_write_removes_the_stale_temporary_files_of_ours_and_nothing_
     for (const left& entry : entries)
         EXPECT_NE(fs::exists(fs::symlink_status(folder / entry.name)), entry.removed) << entry.name;
     EXPECT_EQ(read_file_bytes(folder / "tavrosin.ini"), "[photo]\r\n");
+}
+
+// Runs step on a thread on which renameat2 is refused with EINVAL, as on a file system without
+// it (NFS): a seccomp filter holds for the thread that installs it and the threads it starts.
+void without_renameat2(const std::function<void()>& step) {
+    std::thread([&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+        ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+        ASSERT_NE(renameat2(AT_FDCWD, "", AT_FDCWD, "", RENAME_NOREPLACE), 0);
+        ASSERT_EQ(errno, EINVAL);
+        step();
+    }).join();
+}
+
+// Two writers of one new file start together, round after round: each round exactly one
+// writes and the other is told the file exists, and the file holds the winner's bytes.
+void race_for_new_files(const fs::path& folder) {
+    constexpr std::size_t rounds = 50;
+    const std::string bytes[2] = {std::string(100000, 'a'), std::string(100000, 'b')};
+    for (std::size_t round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path file = folder / (std::to_string(round) + ".jpg");
+        file_write outcomes[2];
+        std::latch start(2);
+        const auto writer = [&](int which) {
+            start.arrive_and_wait();
+            outcomes[which] =
+                write_file_atomically(file, bytes[which], existing_file::keep, nullptr);
+        };
+        { const std::jthread first(writer, 0), second(writer, 1); }
+        const int winner = outcomes[0] == file_write::written ? 0 : 1;
+        EXPECT_EQ(outcomes[winner], file_write::written);
+        EXPECT_EQ(outcomes[1 - winner], file_write::exists);
+        EXPECT_TRUE(read_file_bytes(file) == bytes[winner]);
+    }
+    EXPECT_EQ(files_in(folder), rounds);  // no temporary file left
+}
+
+TEST(atomic_file, of_two_writers_racing_for_a_new_file_one_writes_the_other_is_told_it_exists) {
+    for (const bool renameat2_refused : {false, true}) {
+        SCOPED_TRACE(renameat2_refused ? "renameat2 refused" : "renameat2");
+        temporary_folder folder;
+        if (renameat2_refused)
+            without_renameat2([&] { race_for_new_files(folder.path()); });
+        else
+            race_for_new_files(folder.path());
+    }
 }

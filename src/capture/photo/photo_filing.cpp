@@ -60,8 +60,19 @@ store_result file_photo(const image_object& photo_image, const std::string& phot
         return result;
     }
     const std::string jpeg = encode_jpeg(photo_image, compression_value);
-    if (jpeg.empty()) result.failure = "cannot encode the photo as JPEG";
-    if (jpeg.empty() || !write_file_atomically(path, jpeg, &result.failure)) {
+    // Without overwrite the test above is made again in the step that puts the photo in place:
+    // another store of the same record may have filed its photo in the meantime.
+    file_write written = file_write::failed;
+    if (jpeg.empty())
+        result.failure = "cannot encode the photo as JPEG";
+    else
+        written = write_file_atomically(
+            path, jpeg, overwrite ? existing_file::replace : existing_file::keep, &result.failure);
+    if (written == file_write::exists) {
+        result.outcome = store_outcome::refused;
+        return result;
+    }
+    if (written == file_write::failed) {
         qCWarning(photo_filing_log) << result.failure.c_str();
         result.outcome = store_outcome::failed;
         return result;
