@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/random.h>
@@ -159,3 +160,5 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
                            std::string* error) {
     return write_file_atomically(path, bytes, existing_file::replace, error) == file_write::written;
 }
+
+void ignore_file_size_signal() { signal(SIGXFSZ, SIG_IGN); }

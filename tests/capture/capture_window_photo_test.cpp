@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "capture/device/videocapx_device.h"
 #include "capture/photo/photo_composition.h"
@@ -396,6 +398,7 @@ TEST_F(capture_window_photo_test, a_failed_save_is_told_and_passes_for_nothing) 
     EXPECT_TRUE(prompts.script.log[0].text.starts_with(
         "照片没有入库，库中原有的照片没有改变！原因：cannot write"))
         << prompts.script.log[0].text;
+    EXPECT_NE(prompts.script.log[0].text.find(std::strerror(EFBIG)), std::string::npos);
     EXPECT_EQ(read_file_bytes(photo_path("高一(1)班/1.jpg")), "the photo filed before");
     EXPECT_EQ(std::distance(fs::directory_iterator(photo_path("高一(1)班")), {}), 1);
     EXPECT_TRUE(window->图片框2->isHidden());

@@ -134,7 +134,8 @@ TEST_F(photo_filing, a_save_that_runs_out_of_space_fails_and_keeps_the_old_photo
     encode_jpeg(photo, 8);
     EXPECT_TRUE(with_file_size_limit(1000, [&] {
         const store_result stored = file_photo(photo, photo_folder, {"1", "", ""}, true, 8);
-        return stored.outcome == store_outcome::failed && !stored.failure.empty();
+        return stored.outcome == store_outcome::failed &&
+               stored.failure.find(std::strerror(EFBIG)) != std::string::npos;
     }));
     EXPECT_EQ(read_file_bytes(path), "the photo filed before");
     EXPECT_EQ(files_in(photo_folder), 1u);  // no temporary file left behind

@@ -63,8 +63,11 @@ TEST(atomic_file, a_write_that_runs_out_of_space_fails_and_leaves_the_old_file) 
     const auto file = folder / "tavrosin.ini";
     const std::string old_content = "[photo]\r\nphoto_width=300\r\n";
     write_file_bytes(file, old_content);
-    EXPECT_FALSE(with_file_size_limit(
-        16, [&] { return write_file_atomically(file, std::string(4096, 'x')); }));
+    EXPECT_TRUE(with_file_size_limit(16, [&] {
+        std::string error;
+        return !write_file_atomically(file, std::string(4096, 'x'), &error) &&
+               error.find(std::strerror(EFBIG)) != std::string::npos;
+    }));
     EXPECT_EQ(read_file_bytes(file), old_content);
     EXPECT_EQ(files_in(folder.path()), 1u);
 }
