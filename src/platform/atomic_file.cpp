@@ -1,17 +1,91 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <stdlib.h>
+#include <signal.h>
+#include <stdio.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QLoggingCategory>
+#include <algorithm>
+
 namespace {
+
+Q_LOGGING_CATEGORY(atomic_file_log, "tavrosin.files")
+
+// Our temporary files: prefix, six random letters or digits, suffix; 20 bytes whatever the name
+// of the file written.
+constexpr std::string_view temporary_prefix = ".tavrosin-";
+constexpr std::string_view temporary_suffix = ".tmp";
+constexpr std::string_view temporary_letters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr size_t temporary_random_length = 6;
+
+// A writer touches its temporary file with every write and renames it away within seconds of
+// the last one, even on a slow share; one untouched for this long was left by a writer that was
+// killed. Should a stalled writer still live, its rename fails and its write is reported as
+// failed with the old file whole, so the rule never loses a file.
+constexpr time_t stale_after_seconds = 10 * 60;
 
 bool fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + strerror(errno);
     return false;
+}
+
+bool is_temporary_name(std::string_view name) {
+    if (name.size() !=
+            temporary_prefix.size() + temporary_random_length + temporary_suffix.size() ||
+        !name.starts_with(temporary_prefix) || !name.ends_with(temporary_suffix))
+        return false;
+    const std::string_view random = name.substr(temporary_prefix.size(), temporary_random_length);
+    return std::all_of(random.begin(), random.end(), [](char letter) {
+        return temporary_letters.find(letter) != std::string_view::npos;
+    });
+}
+
+// Removes the temporary files of ours in folder that are stale by `now`, the modification time
+// of the temporary file just made there: both times come from the folder's file system, so the
+// clock of another machine that shares the folder does not matter.
+void remove_stale_temporaries(const std::filesystem::path& folder, time_t now) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) {
+        qCWarning(atomic_file_log) << "cannot list" << folder.c_str() << strerror(errno);
+        return;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        struct stat status;
+        if (!is_temporary_name(entry->d_name) ||
+            fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode) || now - status.st_mtim.tv_sec < stale_after_seconds)
+            continue;
+        if (unlinkat(dirfd(listing), entry->d_name, 0) == 0)
+            qCInfo(atomic_file_log)
+                << "removed the stale temporary file" << entry->d_name << "in" << folder.c_str();
+        else if (errno != ENOENT)  // gone already: another writer removed it
+            qCWarning(atomic_file_log) << "cannot remove the stale temporary file" << entry->d_name
+                                       << "in" << folder.c_str() << strerror(errno);
+    }
+    closedir(listing);
+}
+
+// Creates a new temporary file of ours in folder, open for writing, with the usual permissions.
+int create_temporary(const std::filesystem::path& folder, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[temporary_random_length];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+        std::string name(temporary_prefix);
+        for (const unsigned char byte : random)
+            name += temporary_letters[byte % temporary_letters.size()];
+        temporary = (folder / name.append(temporary_suffix)).string();
+        const int descriptor =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    }
+    return -1;
 }
 
 bool write_all(int descriptor, std::string_view bytes) {
@@ -26,33 +100,65 @@ bool write_all(int descriptor, std::string_view bytes) {
     return true;
 }
 
-mode_t new_file_mode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+// Writes bytes to a new temporary file of ours beside path and flushes it to disk, with the
+// permissions of the file at path if there is one; returns its path, or "" having said why.
+std::string write_temporary(const std::filesystem::path& path, std::string_view bytes,
+                            std::string* error) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::string temporary;
+    const int descriptor = create_temporary(folder, temporary);
+    if (descriptor < 0) {
+        fail(error, "cannot create a file in " + folder.string());
+        return {};
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) == 0) remove_stale_temporaries(folder, status.st_mtim.tv_sec);
+    const bool keep_mode = ::stat(path.c_str(), &status) == 0;
+    bool ok = (!keep_mode || fchmod(descriptor, status.st_mode & 07777) == 0) &&
+              write_all(descriptor, bytes) && fsync(descriptor) == 0;
+    const int saved = errno;
+    ok = (::close(descriptor) == 0) && ok;
+    if (ok) return temporary;
+    errno = saved;
+    fail(error, "cannot write " + path.string());
+    ::unlink(temporary.c_str());
+    return {};
+}
+
+// Puts the temporary file at path only while nothing is there, in one step; errno is EEXIST
+// when something is.
+bool place_without_replacing(const std::string& temporary, const std::filesystem::path& path) {
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // File systems without that rename (NFS): a hard link refuses an existing name as well.
+    if ((errno != EINVAL && errno != ENOSYS) || ::link(temporary.c_str(), path.c_str()) != 0)
+        return false;
+    // Left, the temporary name is a second name of the file in place: removed once stale.
+    if (::unlink(temporary.c_str()) != 0)
+        qCWarning(atomic_file_log) << "cannot remove" << temporary.c_str() << strerror(errno);
+    return true;
 }
 
 }  // namespace
 
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
-                           std::string* error) {
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    std::string temporary = (folder / ".").string();
-    temporary.append(path.filename().string()).append(".XXXXXX");
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) return fail(error, "cannot create a file in " + folder.string());
-
-    // Keep the old file's permissions; a new file gets the usual ones.
-    struct stat old_status;
-    const mode_t mode =
-        ::stat(path.c_str(), &old_status) == 0 ? (old_status.st_mode & 07777) : new_file_mode();
-    bool ok =
-        fchmod(descriptor, mode) == 0 && write_all(descriptor, bytes) && fsync(descriptor) == 0;
-    const int saved = errno;
-    ok = (::close(descriptor) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    if (!ok) errno = saved;
+file_write write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                                 existing_file existing, std::string* error) {
+    const std::string temporary = write_temporary(path, bytes, error);
+    if (temporary.empty()) return file_write::failed;
+    if (existing == existing_file::replace ? ::rename(temporary.c_str(), path.c_str()) == 0
+                                           : place_without_replacing(temporary, path))
+        return file_write::written;
+    const file_write outcome = errno == EEXIST && existing == existing_file::keep
+                                   ? file_write::exists
+                                   : file_write::failed;
     fail(error, "cannot write " + path.string());
     ::unlink(temporary.c_str());
-    return false;
+    return outcome;
 }
+
+bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                           std::string* error) {
+    return write_file_atomically(path, bytes, existing_file::replace, error) == file_write::written;
+}
+
+void ignore_file_size_signal() { signal(SIGXFSZ, SIG_IGN); }

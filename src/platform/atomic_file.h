@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file writes that never leave a half-written file: the bytes go to a temporary file in
-// the same folder, which is flushed to disk and then renamed over the old one.
+// the same folder, which is flushed to disk and then renamed into place. The temporary file has
+// a short name of our own, so that every legal file name can be written, and so that one left
+// behind by a writer that was killed is known as ours and removed by a later write there.
 
 #include <filesystem>
 #include <string>
@@ -10,3 +12,17 @@
 // says why in error.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                            std::string* error = nullptr);
+
+enum class existing_file { replace, keep };
+enum class file_write { written, exists, failed };
+
+// As above; with existing_file::keep the file is put at path only while nothing is there, tested
+// and done in one step, so that of writers racing for one path exactly one writes and the others
+// get `exists`, having changed nothing.
+file_write write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                                 existing_file existing, std::string* error);
+
+// Makes a write beyond the file-size limit (ulimit -f) fail with an error, which is reported as
+// a full disk is, instead of ending the program in the middle of it. Called first by each
+// program.
+void ignore_file_size_signal();

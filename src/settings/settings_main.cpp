@@ -2,12 +2,14 @@
 
 #include <QApplication>
 
+#include "platform/atomic_file.h"
 #include "platform/interface_style.h"
 #include "platform/window_prompts.h"
 #include "settings/settings_state.h"
 #include "settings/settings_window.h"
 
 int settings_main(int argc, char** argv) {
+    ignore_file_size_signal();
     QApplication application(argc, argv);
     apply_interface_style(application);
     window_prompts message_boxes;

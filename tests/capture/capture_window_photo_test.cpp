@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "capture/device/videocapx_device.h"
 #include "capture/photo/photo_composition.h"
@@ -343,6 +345,17 @@ TEST_F(capture_window_photo_test, an_existing_photo_is_kept_unless_overwrite_is_
     EXPECT_FALSE(window->图片框2->isHidden());
 }
 
+TEST_F(capture_window_photo_test, a_photo_folder_removed_while_the_window_is_open_is_made_again) {
+    configure("display1=序号\r\ndisplay2=姓名\r\n");  // no sub-folder
+    open();
+    grab();
+    fs::remove_all(folder / "photo");
+    window->照片入库按钮->click();
+    EXPECT_TRUE(prompts.script.log.empty()) << messages().front();
+    EXPECT_TRUE(fs::is_regular_file(photo_path("1_张伟.jpg")));
+    EXPECT_FALSE(window->图片框2->isHidden());
+}
+
 // Files of this process may not grow beyond that many bytes while it lives, as on a full disk.
 class file_size_limit {
   public:
@@ -385,6 +398,7 @@ TEST_F(capture_window_photo_test, a_failed_save_is_told_and_passes_for_nothing) 
     EXPECT_TRUE(prompts.script.log[0].text.starts_with(
         "照片没有入库，库中原有的照片没有改变！原因：cannot write"))
         << prompts.script.log[0].text;
+    EXPECT_NE(prompts.script.log[0].text.find(std::strerror(EFBIG)), std::string::npos);
     EXPECT_EQ(read_file_bytes(photo_path("高一(1)班/1.jpg")), "the photo filed before");
     EXPECT_EQ(std::distance(fs::directory_iterator(photo_path("高一(1)班")), {}), 1);
     EXPECT_TRUE(window->图片框2->isHidden());

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <latch>
 #include <string>
+#include <thread>
 
 #include "support/child_process.h"
 #include "support/temporary_folder.h"
@@ -132,10 +134,62 @@ TEST_F(photo_filing, a_save_that_runs_out_of_space_fails_and_keeps_the_old_photo
     encode_jpeg(photo, 8);
     EXPECT_TRUE(with_file_size_limit(1000, [&] {
         const store_result stored = file_photo(photo, photo_folder, {"1", "", ""}, true, 8);
-        return stored.outcome == store_outcome::failed && !stored.failure.empty();
+        return stored.outcome == store_outcome::failed &&
+               stored.failure.find(std::strerror(EFBIG)) != std::string::npos;
     }));
     EXPECT_EQ(read_file_bytes(path), "the photo filed before");
     EXPECT_EQ(files_in(photo_folder), 1u);  // no temporary file left behind
+}
+
+TEST_F(photo_filing, a_name_of_251_bytes_is_filed) {
+    // 41 Chinese characters of three bytes in each of display1 and display2.
+    std::string name;
+    for (int character = 0; character < 41; ++character) name += "龘";
+    const store_result stored = file_photo(photo, photo_folder, {name, name, ""}, false, 8);
+    EXPECT_EQ(stored.outcome, store_outcome::saved) << stored.failure;
+    EXPECT_EQ(fs::u8path(stored.path).filename().string().size(), 251u);
+    EXPECT_EQ(read_file_bytes(fs::u8path(stored.path)), stored.filed_photo);
+    EXPECT_EQ(files_in(photo_folder), 1u);
+}
+
+TEST_F(photo_filing, a_removed_photo_folder_is_made_again_by_the_next_store) {
+    for (const std::string sub_folder : {"", "高二3班"}) {
+        SCOPED_TRACE(sub_folder);
+        fs::remove_all(photo_folder);
+        const store_result stored =
+            file_photo(photo, photo_folder, {"1", "", sub_folder}, false, 8);
+        EXPECT_EQ(stored.outcome, store_outcome::saved) << stored.failure;
+        EXPECT_TRUE(fs::is_regular_file(fs::u8path(stored.path)));
+    }
+    // Also by a store that then files nothing.
+    fs::remove_all(photo_folder);
+    EXPECT_EQ(file_photo(QImage(), photo_folder, {"1", "", ""}, false, 8).outcome,
+              store_outcome::no_photo);
+    EXPECT_TRUE(fs::is_directory(photo_folder));
+}
+
+TEST_F(photo_filing, of_two_stores_of_one_record_at_once_one_files_the_other_is_refused) {
+    // Two stations, each with a photo of its own, store the same record round after round.
+    const QImage photos[2] = {photo, photo.mirrored(true, false)};
+    encode_jpeg(photo, 8);  // the JPEG plugin is loaded before the race
+    constexpr std::size_t rounds = 25;
+    for (std::size_t round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const photo_record record{std::to_string(round), "陈静", ""};
+        store_result stored[2];
+        std::latch start(2);
+        const auto station = [&](int which) {
+            start.arrive_and_wait();
+            stored[which] = file_photo(photos[which], photo_folder, record, false, 8);
+        };
+        { const std::jthread first(station, 0), second(station, 1); }
+        const int winner = stored[0].outcome == store_outcome::saved ? 0 : 1;
+        EXPECT_EQ(stored[winner].outcome, store_outcome::saved);
+        EXPECT_EQ(stored[1 - winner].outcome, store_outcome::refused);
+        EXPECT_TRUE(read_file_bytes(fs::u8path(stored[winner].path)) ==
+                    encode_jpeg(photos[winner], 8));
+    }
+    EXPECT_EQ(files_in(photo_folder), rounds);  // no temporary file left behind
 }
 
 }  // namespace

@@ -1,11 +1,35 @@
 #include "platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "platform/ini_file.h"
 #include "support/child_process.h"
 #include "support/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t files_in(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+}  // namespace
 
 TEST(atomic_file, replaces_the_whole_file_and_keeps_its_permissions) {
     temporary_folder folder;
@@ -18,7 +42,7 @@ TEST(atomic_file, replaces_the_whole_file_and_keeps_its_permissions) {
     ASSERT_EQ(stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_EQ(files_in(folder.path()), 1u);
 }
 
 TEST(atomic_file, a_write_into_a_read_only_folder_fails_and_leaves_the_old_file) {
@@ -39,8 +63,122 @@ TEST(atomic_file, a_write_that_runs_out_of_space_fails_and_leaves_the_old_file) 
     const auto file = folder / "tavrosin.ini";
     const std::string old_content = "[photo]\r\nphoto_width=300\r\n";
     write_file_bytes(file, old_content);
-    EXPECT_FALSE(with_file_size_limit(
-        16, [&] { return write_file_atomically(file, std::string(4096, 'x')); }));
+    EXPECT_TRUE(with_file_size_limit(16, [&] {
+        std::string error;
+        return !write_file_atomically(file, std::string(4096, 'x'), &error) &&
+               error.find(std::strerror(EFBIG)) != std::string::npos;
+    }));
     EXPECT_EQ(read_file_bytes(file), old_content);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_EQ(files_in(folder.path()), 1u);
+}
+
+TEST(atomic_file, names_up_to_the_longest_a_folder_holds_are_written) {
+    temporary_folder folder;
+    for (const std::size_t length : {248u, 251u, 255u}) {
+        const auto file = folder / (std::string(length - 4, 'n') + ".ini");
+        std::string error;
+        EXPECT_TRUE(write_file_atomically(file, "content", &error)) << length << " " << error;
+        EXPECT_EQ(read_file_bytes(file), "content");
+    }
+    // One byte more is refused by the file system, and the reason says so.
+    std::string error;
+    EXPECT_FALSE(write_file_atomically(folder / (std::string(252, 'n') + ".ini"), "x", &error));
+    EXPECT_NE(error.find(std::strerror(ENAMETOOLONG)), std::string::npos) << error;
+    EXPECT_EQ(files_in(folder.path()), 3u);  // no temporary file left
+}
+
+// Sets the modification time of what is at path (not followed) that many minutes back.
+void make_older(const fs::path& path, int minutes) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - minutes * 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST(atomic_file, a_write_removes_the_stale_temporary_files_of_ours_and_nothing_else) {
+    temporary_folder folder;
+    enum entry_kind { file, sub_folder, link };
+    struct left {
+        std::string name;
+        entry_kind kind;
+        int minutes_old;
+        bool removed;
+    };
+    const std::vector<left> entries = {
+        {".tavrosin-qC42wO.tmp", file, 7 * 24 * 60, true},  // a store killed a week ago
+        {".tavrosin-Zz09aB.tmp", file, 11, true},
+        {".tavrosin-w0rk1n.tmp", file, 9, false},  // its writer may still be at work
+        // Others' names alike, and things other than files under our names.
+        {".tavrosin-qC42w.tmp", file, 60, false},
+        {".tavrosin-qC42wO.tmp~", file, 60, false},
+        {"tavrosin-qC42wOx.tmp", file, 60, false},
+        {".tavrosin-qC4_wO.tmp", file, 60, false},
+        {".tavrosin-qC42wO.TMP", file, 60, false},
+        {".1.jpg.qC42wO", file, 60, false},
+        {".tavrosin-folder.tmp", sub_folder, 60, false},
+        {".tavrosin-linked.tmp", link, 60, false},
+    };
+    for (const left& entry : entries) {
+        const fs::path path = folder / entry.name;
+        if (entry.kind == file) write_file_bytes(path, "left behind");
+        if (entry.kind == sub_folder) fs::create_directory(path);
+        if (entry.kind == link) fs::create_symlink(".1.jpg.qC42wO", path);
+        make_older(path, entry.minutes_old);
+    }
+    ASSERT_TRUE(write_file_atomically(folder / "tavrosin.ini", "[photo]\r\n"));
+    for (const left& entry : entries)
+        EXPECT_NE(fs::exists(fs::symlink_status(folder / entry.name)), entry.removed) << entry.name;
+    EXPECT_EQ(read_file_bytes(folder / "tavrosin.ini"), "[photo]\r\n");
+}
+
+// Runs step on a thread on which renameat2 is refused with EINVAL, as on a file system without
+// it (NFS): a seccomp filter holds for the thread that installs it and the threads it starts.
+void without_renameat2(const std::function<void()>& step) {
+    std::thread([&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+        ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+        ASSERT_NE(renameat2(AT_FDCWD, "", AT_FDCWD, "", RENAME_NOREPLACE), 0);
+        ASSERT_EQ(errno, EINVAL);
+        step();
+    }).join();
+}
+
+// Two writers of one new file start together, round after round: each round exactly one
+// writes and the other is told the file exists, and the file holds the winner's bytes.
+void race_for_new_files(const fs::path& folder) {
+    constexpr std::size_t rounds = 50;
+    const std::string bytes[2] = {std::string(100000, 'a'), std::string(100000, 'b')};
+    for (std::size_t round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path file = folder / (std::to_string(round) + ".jpg");
+        file_write outcomes[2];
+        std::latch start(2);
+        const auto writer = [&](int which) {
+            start.arrive_and_wait();
+            outcomes[which] =
+                write_file_atomically(file, bytes[which], existing_file::keep, nullptr);
+        };
+        { const std::jthread first(writer, 0), second(writer, 1); }
+        const int winner = outcomes[0] == file_write::written ? 0 : 1;
+        EXPECT_EQ(outcomes[winner], file_write::written);
+        EXPECT_EQ(outcomes[1 - winner], file_write::exists);
+        EXPECT_TRUE(read_file_bytes(file) == bytes[winner]);
+    }
+    EXPECT_EQ(files_in(folder), rounds);  // no temporary file left
+}
+
+TEST(atomic_file, of_two_writers_racing_for_a_new_file_one_writes_the_other_is_told_it_exists) {
+    for (const bool renameat2_refused : {false, true}) {
+        SCOPED_TRACE(renameat2_refused ? "renameat2 refused" : "renameat2");
+        temporary_folder folder;
+        if (renameat2_refused)
+            without_renameat2([&] { race_for_new_files(folder.path()); });
+        else
+            race_for_new_files(folder.path());
+    }
 }

@@ -6,12 +6,14 @@
 #include "capture/core/capture_state.h"
 #include "capture/core/login_window.h"
 #include "capture/core/terminal_login_setup.h"
+#include "platform/atomic_file.h"
 #include "platform/interface_style.h"
 #include "platform/window_prompts.h"
 #include "platform/windows.h"
 
 int capture_main(int argc, char** argv, const edition& edition,
                  capture_window_opener open_capture) {
+    ignore_file_size_signal();
     if (argc == 2 && std::strcmp(argv[1], "--set-login") == 0) return set_login_from_terminal();
 
     capture_state state;  // outlives every window; its destructor is the exit clean-up

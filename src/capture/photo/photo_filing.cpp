@@ -48,7 +48,7 @@ store_result file_photo(const image_object& photo_image, const std::string& phot
                         const photo_record& record, bool overwrite, int32_t compression_value) {
     store_result result;
     result.path = photo_file_path(photo_folder, record.display1, record.display2, record.display3);
-    create_record_sub_folder(photo_folder, record.display3);
+    create_photo_file_folder(photo_folder, record.display3);
     const std::filesystem::path path = std::filesystem::u8path(result.path);
     std::error_code error;
     if (!overwrite && std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
@@ -60,8 +60,19 @@ store_result file_photo(const image_object& photo_image, const std::string& phot
         return result;
     }
     const std::string jpeg = encode_jpeg(photo_image, compression_value);
-    if (jpeg.empty()) result.failure = "cannot encode the photo as JPEG";
-    if (jpeg.empty() || !write_file_atomically(path, jpeg, &result.failure)) {
+    // Without overwrite the test above is made again in the step that puts the photo in place:
+    // another store of the same record may have filed its photo in the meantime.
+    file_write written = file_write::failed;
+    if (jpeg.empty())
+        result.failure = "cannot encode the photo as JPEG";
+    else
+        written = write_file_atomically(
+            path, jpeg, overwrite ? existing_file::replace : existing_file::keep, &result.failure);
+    if (written == file_write::exists) {
+        result.outcome = store_outcome::refused;
+        return result;
+    }
+    if (written == file_write::failed) {
         qCWarning(photo_filing_log) << result.failure.c_str();
         result.outcome = store_outcome::failed;
         return result;

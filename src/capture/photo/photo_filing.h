@@ -37,8 +37,9 @@ struct store_result {
     std::string filed_photo;  // after a save: the file's content, read back from disk
 };
 
-// Files the photo: creates the record's sub-folder when missing (also when the store is then
+// Files the photo: creates the folder that holds it when missing (also when the store is then
 // refused), refuses when anything exists at the path and overwrite is false, else writes the
-// JPEG to a temporary file in the same folder and renames it over the path.
+// JPEG to a temporary file in the same folder and renames it to the path; without overwrite only
+// while nothing is there, so that of two stores racing for one record one is refused.
 store_result file_photo(const image_object& photo_image, const std::string& photo_folder,
                         const photo_record& record, bool overwrite, int32_t compression_value);

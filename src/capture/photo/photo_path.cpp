@@ -62,6 +62,11 @@ void create_record_sub_folder(const std::string& photo_folder, const std::string
         create_folder(std::filesystem::u8path(photo_file_folder(photo_folder, display3)));
 }
 
+void create_photo_file_folder(const std::string& photo_folder, const std::string& display3) {
+    create_folder(std::filesystem::u8path(photo_folder));
+    create_record_sub_folder(photo_folder, display3);
+}
+
 std::string prepare_photo_folder(const std::filesystem::path& program_folder) {
     const std::filesystem::path folder = program_folder / "photo";
     create_folder(folder);

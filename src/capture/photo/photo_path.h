@@ -27,5 +27,9 @@ std::string photo_file_folder(const std::string& photo_folder, const std::string
 // cannot be created shows later, when a photo cannot be saved there.
 void create_record_sub_folder(const std::string& photo_folder, const std::string& display3);
 
+// Creates the folder that holds the record's photo when it is missing, and the photo folder
+// above it, which may have been removed while the capture window was open.
+void create_photo_file_folder(const std::string& photo_folder, const std::string& display3);
+
 // The program folder's "photo" folder, created when nothing exists at that path.
 std::string prepare_photo_folder(const std::filesystem::path& program_folder);
