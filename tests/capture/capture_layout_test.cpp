@@ -134,10 +134,73 @@ TEST(capture_layout, photo_size_without_a_shape_keeps_the_photo_sizes) {
     }
 }
 
-TEST(capture_layout, huge_photo_height_stays_within_widget_range) {
-    const capture_window_geometry g = laid_out(320, 240, 1, 2147483647);
-    EXPECT_EQ(g.画板2.height, 16777215);
-    EXPECT_EQ(g.window.height, 690);
+// Every control the operator needs to grab and store lies within the window's client area.
+void expect_usable(const capture_window_geometry& g) {
+    const control_rect needed[] = {g.视频设备,       g.画板1,   g.画板2,        g.照片入库按钮,
+                                   g.是否覆盖选择框, g.选择框1, g.开始采像按钮, g.list};
+    for (const control_rect& c : needed) {
+        EXPECT_GE(c.left, 0);
+        EXPECT_GE(c.top, 0);
+        EXPECT_GT(c.width, 0);
+        EXPECT_GT(c.height, 0);
+        EXPECT_LE(c.left + c.width, g.window.width);
+        EXPECT_LE(c.top + c.height, g.window.height);
+    }
+}
+
+TEST(capture_layout, hostile_preview_sizes_keep_the_window_on_the_screen) {
+    constexpr int most = 2147483647, least = -2147483647 - 1;
+    struct example {
+        int video_width, video_height;
+        control_rect video, window;
+    };
+    const example examples[] = {
+        {0, 0, {9, 91, 100, 100}, {50, 50, 923, 550}},
+        {-320, -240, {9, 91, 100, 100}, {50, 50, 923, 550}},
+        {least, least, {9, 91, 100, 100}, {50, 50, 923, 550}},
+        {most, most, {9, 91, 560, 560}, {50, 50, 1353, 1010}},
+        {320, 16777215, {9, 91, 320, 560}, {50, 50, 923, 1010}},  // a device far taller than wide
+        {560, 560, {9, 91, 560, 560}, {50, 50, 1353, 1010}},      // a square device: laid out as is
+        {100, 100, {9, 91, 100, 100}, {50, 50, 923, 550}},
+    };
+    for (const example& e : examples) {
+        const capture_window_geometry g = laid_out(e.video_width, e.video_height, 300, 400);
+        EXPECT_EQ(g.视频设备, e.video) << e.video_width << " x " << e.video_height;
+        EXPECT_EQ(g.画板1.width, e.video.width);
+        EXPECT_EQ(g.画板1.height, e.video.height);
+        EXPECT_EQ(g.window, e.window);
+        expect_usable(g);
+        // The selection frame on the video, large enough to frame a face in.
+        const control_rect& frame = g.外形框_框选;
+        EXPECT_GE(frame.width, 60);
+        EXPECT_GE(frame.height, 80);
+        EXPECT_GE(frame.left, e.video.left);
+        EXPECT_GE(frame.top, e.video.top);
+        EXPECT_LE(frame.left + frame.width, e.video.left + e.video.width);
+        EXPECT_LE(frame.top + frame.height, e.video.top + e.video.height);
+    }
+}
+
+TEST(capture_layout, hostile_photo_shapes_keep_the_photo_column_in_the_window) {
+    struct example {
+        int photo_width, photo_height;
+        int canvas_height, photo_box_height;
+    };
+    const example examples[] = {
+        {1, 2147483647, 375, 300},  // 150 x 16777215 took gigabytes and left the window
+        {1, 65500, 375, 300},      {2147483647, 1, 60, 48},
+        {200, 500, 375, 300},  // 5 : 2, the tallest shape shown as it is
+        {500, 200, 60, 48},
+    };
+    for (const example& e : examples)
+        for (const int video_height : {0, 240}) {
+            const capture_window_geometry g =
+                laid_out(320, video_height, e.photo_width, e.photo_height);
+            EXPECT_EQ(g.画板2, (control_rect{669, 91, 150, e.canvas_height}))
+                << e.photo_width << " x " << e.photo_height;
+            EXPECT_EQ(g.图片框1.height, e.photo_box_height);
+            expect_usable(g);
+        }
 }
 
 TEST(selection_frame, sized_by_the_slider_and_centred_on_the_video) {

@@ -27,6 +27,7 @@
 #include "capture/window/selection_frame_widget.h"
 #include "capture_window_fixture.h"
 #include "platform/control_registration.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -586,6 +587,57 @@ TEST_F(capture_window_test, the_grab_puts_the_full_size_frame_on_the_clipboard) 
             grabbed = QGuiApplication::clipboard()->image();
         }
         EXPECT_EQ(grabbed.size(), QSize(1920, 1080)) << edition->letter;
+    }
+}
+
+TEST_F(capture_window_test, a_grab_that_makes_no_photo_says_why_and_so_does_the_store) {
+    struct example {
+        std::string photo_lines, reason;
+        bool frame_frozen;
+    };
+    const example examples[] = {
+        // Refused before the grab, without a pixel allocated.
+        {"photo_width=100000\r\nphoto_height=100000\r\n",
+         "照片尺寸 100000 x 100000 太大，做不成照片：每边最多 65500 像素，"
+         "宽乘高最多 33554432 像素。请运行‘设置’程序改小照片的宽度和高度。",
+         false},
+        {"photo_width=0\r\nphoto_height=400\r\n",
+         "照片尺寸 0 x 400 不对，做不成照片：宽和高都要大于 0。"
+         "请运行‘设置’程序改正照片的宽度和高度。",
+         false},
+        // Grabbed, but the selection frame of a 1 x 1000 photo has no width to cut.
+        {"photo_width=1\r\nphoto_height=1000\r\n",
+         "采到的画面没能做成照片：定位框太小或不在视频上，或者内存不够。"
+         "请调整定位框，再按‘开始采像’。",
+         true},
+    };
+    const std::string no_picture =
+        "友情提醒： 没有采到图像，照片没有改变！原因：视频设备没有送来画面，"
+        "请确认设备已打开并在预览，再按‘开始采像’。";
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.photo_lines);
+        configure(e.photo_lines);
+        open_shown();  // a photo larger than the capture size: warned, the format dialog cancelled
+        // Until the camera's first frame is there.
+        for (int tries = 0; tries < 100 && (tries == 0 || messages() == std::vector{no_picture});
+             ++tries) {
+            if (tries > 0) QTest::qWait(20);
+            prompts.script.log.clear();
+            window->开始采像按钮->click();
+        }
+        EXPECT_EQ(
+            messages(),
+            (std::vector<std::string>{"友情提醒： 没有做成照片，照片没有改变！原因：" + e.reason}));
+        EXPECT_EQ(state.frozen_frame_image.isNull(), !e.frame_frozen);
+        EXPECT_TRUE(state.photo_image.isNull());
+        EXPECT_FALSE(window->sounds.playing());
+
+        // Not "no grab yet": the store says why there is no photo.
+        prompts.script.log.clear();
+        window->照片入库按钮->click();
+        EXPECT_EQ(messages(), (std::vector<std::string>{"提示： 照片没有入库！原因：" + e.reason}));
+        EXPECT_FALSE(std::filesystem::exists(photo_path("高一(1)班/1.jpg")));
+        close_all_windows();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "capture/photo/bmp_bytes.h"
+#include "capture/photo/photo_filing.h"
 #include "capture/photo/photo_stamp.h"
 
 namespace {
@@ -176,6 +177,73 @@ TEST(composition, nothing_to_cut_gives_no_photo) {
     EXPECT_TRUE(compose_photo(two_colour_frame(), {640, 0, 900, 400}, state, "").isNull());
     state.photo_height = 0;
     EXPECT_TRUE(compose_photo(two_colour_frame(), {0, 0, 300, 400}, state, "").isNull());
+}
+
+// The default photo settings with another size and no stamp.
+capture_state sized(int32_t width, int32_t height) {
+    capture_state state = photo_settings();
+    state.photo_width = width;
+    state.photo_height = height;
+    state.stamp_field = "";
+    return state;
+}
+
+TEST(composition, a_size_no_photo_can_be_made_in_is_refused_before_any_pixel) {
+    const std::string too_large =
+        " 太大，做不成照片：每边最多 65500 像素，宽乘高最多 33554432 像素。"
+        "请运行‘设置’程序改小照片的宽度和高度。";
+    const std::string not_positive =
+        " 不对，做不成照片：宽和高都要大于 0。请运行‘设置’程序改正照片的宽度和高度。";
+    struct example {
+        int32_t width, height;
+        const std::string& why;
+    };
+    const example examples[] = {
+        {2147483647, 2147483647, too_large},  // threw std::bad_alloc
+        {65536, 65536, too_large},            // wrote past the photo in a scaling thread
+        {100000, 100000, too_large},          // "QImage: out of memory"
+        {20000, 20000, too_large},
+        {30000, 30000, too_large},
+        {65501, 1, too_large},  // wider than a JPEG file holds
+        {1, 65501, too_large},
+        {8192, 4097, too_large},  // one row more than the reader decodes
+        {0, 400, not_positive},
+        {300, 0, not_positive},
+        {-300, 400, not_positive},
+        {-2147483647 - 1, -1, not_positive},
+    };
+    for (const example& e : examples) {
+        const std::string size = std::to_string(e.width) + " x " + std::to_string(e.height);
+        EXPECT_EQ(photo_size_refusal(e.width, e.height), "照片尺寸 " + size + e.why);
+        capture_state state = sized(e.width, e.height);
+        EXPECT_TRUE(compose_photo(two_colour_frame(), {0, 0, 640, 480}, state, "").isNull())
+            << size;
+    }
+}
+
+TEST(composition, every_size_that_is_made_is_exact_and_files_as_jpeg) {
+    const QSize sizes[] = {{300, 400}, {150, 200}, {1, 1}, {65500, 1}, {1, 65500}, {8192, 4096}};
+    for (const QSize size : sizes) {
+        EXPECT_EQ(photo_size_refusal(size.width(), size.height()), "");
+        capture_state state = sized(size.width(), size.height());
+        const QImage photo = compose_photo(two_colour_frame(), {0, 0, 640, 480}, state, "");
+        ASSERT_EQ(photo.size(), size);
+        // Filed and read back as the record's photo box reads it.
+        const std::string jpeg = encode_jpeg(photo, 8);
+        ASSERT_FALSE(jpeg.empty()) << size.width() << " x " << size.height();
+        EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(jpeg)).size(), size);
+    }
+}
+
+TEST(composition, no_photo_says_why) {
+    capture_state state = sized(100000, 100000);
+    EXPECT_EQ(no_photo_reason(state), photo_size_refusal(100000, 100000));
+    state = sized(300, 400);
+    EXPECT_EQ(no_photo_reason(state), "还没有采集照片，请先‘开始采像’。");
+    state.frozen_frame_image = two_colour_frame();  // grabbed, but the cut missed it
+    EXPECT_EQ(no_photo_reason(state),
+              "采到的画面没能做成照片：定位框太小或不在视频上，或者内存不够。"
+              "请调整定位框，再按‘开始采像’。");
 }
 
 TEST(composition, the_frozen_frame_is_stretched_over_its_canvas) {

@@ -1,5 +1,7 @@
 #include "capture/photo/capture_layout.h"
 
+#include <algorithm>
+
 namespace {
 
 capture_window_geometry design_v() {
@@ -100,8 +102,26 @@ capture_window_geometry design_a() {
 }
 
 // value × numerator ÷ denominator in real arithmetic, truncated.
-int scaled(int value, int numerator, int denominator) {
+int scaled(int value, double numerator, int denominator) {
     return to_pixels(double(value) * numerator / denominator);
+}
+
+// Whatever the configuration or the device's shape say, the preview is laid out at least 100
+// pixels a side, so that a face can still be framed on it (a 60 x 80 frame for a 3 : 4 photo at
+// the slider's 80 %), and at most 560, the widest preview the configuration allows: a square
+// device keeps its shape there, and the window stays within 1353 x 1010, on a screen of 1080
+// lines.
+constexpr int video_side_min = 100, video_side_max = 560;
+
+// The photo column shows the photo's shape up to 5 : 2 either way. Beyond it the store button and
+// its two tick boxes would leave the window at the smallest preview, and a canvas of a hostile
+// shape would take gigabytes.
+constexpr double photo_shape_max = 2.5;
+
+// The photo height the photo column is laid out for; the photo width is positive.
+double shown_photo_height(const capture_layout_inputs& in) {
+    return std::clamp(double(in.photo_height), in.photo_width / photo_shape_max,
+                      in.photo_width * photo_shape_max);
 }
 
 }  // namespace
@@ -112,18 +132,20 @@ const capture_window_geometry capture_window_design_a = design_a();
 void lay_out_capture_window(capture_window_geometry& g, const capture_layout_inputs& in) {
     const bool photo_shaped = in.photo_width > 0 && in.photo_height > 0;
 
-    g.视频设备.width = to_pixels(in.video_width);  // held in range: the sums below stay exact
-    g.视频设备.height = to_pixels(in.video_height);
+    g.视频设备.width = std::clamp(in.video_width, video_side_min, video_side_max);
+    g.视频设备.height = std::clamp(in.video_height, video_side_min, video_side_max);
 
     g.画板1 = {g.视频设备.left + g.视频设备.width + 10, g.视频设备.top, g.视频设备.width,
                g.视频设备.height};
 
     g.画板2.width = 150;
-    if (photo_shaped) g.画板2.height = scaled(g.画板2.width, in.photo_height, in.photo_width);
+    if (photo_shaped)
+        g.画板2.height = scaled(g.画板2.width, shown_photo_height(in), in.photo_width);
     g.画板2.top = g.画板1.top;
     g.画板2.left = g.画板1.left + g.画板1.width + 10;
 
-    if (photo_shaped) g.图片框1.height = scaled(g.图片框1.width, in.photo_height, in.photo_width);
+    if (photo_shaped)
+        g.图片框1.height = scaled(g.图片框1.width, shown_photo_height(in), in.photo_width);
 
     g.照片入库按钮.top = g.画板2.top + g.画板2.height + 2;
     g.照片入库按钮.left = g.是否覆盖选择框.left = g.选择框1.left = g.画板2.left;

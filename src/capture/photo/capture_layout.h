@@ -39,5 +39,7 @@ struct capture_layout_inputs {
 // Places the video, the frozen frame and the photo column for the preview size, moves the rows
 // under the video with its height, sizes the window to hold it all and sizes the selection frame.
 // Lefts and widths that no rule names keep their current values. A photo width or height of 0
-// or below keeps the current sizes of the photo canvas, the photo box and the frame.
+// or below keeps the current sizes of the photo canvas, the photo box and the frame. Hostile sizes
+// are bounded on the way in: the preview to 100 .. 560 pixels a side, the shape the photo column
+// shows to 5 : 2 either way, so that the window stays on the screen and usable.
 void lay_out_capture_window(capture_window_geometry& g, const capture_layout_inputs& in);

@@ -41,6 +41,11 @@ void invert_outline(QImage& image, const QRect& outline) {
     }
 }
 
+// No photo was made: the photo and its canvas stay as they were, and the operator knows why.
+void tell_no_photo(const std::string& reason) {
+    prompts().message("友情提醒：", "没有做成照片，照片没有改变！原因：" + reason);
+}
+
 }  // namespace
 
 void capture_window::capture_button_clicked() {
@@ -49,6 +54,12 @@ void capture_window::capture_button_clicked() {
         prompts().message("友情提醒：",
                           "你应该先‘搜索视频设备’，刚才设备未启动，请再按这个按钮，"
                           "如果有意外，请单击‘预览开关’！");
+        return;
+    }
+    // A photo size that no photo can be made in is refused before anything is grabbed.
+    if (const std::string refusal = photo_size_refusal(state_.photo_width, state_.photo_height);
+        !refusal.empty()) {
+        tell_no_photo(refusal);
         return;
     }
     check_capture_resolution();
@@ -78,8 +89,7 @@ void capture_window::capture_button_clicked() {
     image_object photo = compose_photo(state_.frozen_frame_image, corners, state_,
                                        标签_标记字段->text().toStdString());
     if (photo.isNull()) {
-        qCWarning(capture_window_log) << "no photo from the frame: photo size" << state_.photo_width
-                                      << "x" << state_.photo_height;
+        tell_no_photo(no_photo_reason(state_));
         return;
     }
     state_.photo_image = std::move(photo);
@@ -104,6 +114,9 @@ void capture_window::frozen_frame_mouse_up(QPoint at) {
         photo_canvas_picture_ = true;
         show_photo_canvas();
         图片框2->hide();
+    } else if (!state_.frozen_frame_image.isNull()) {
+        qCWarning(capture_window_log)
+            << "no photo from the re-crop:" << no_photo_reason(state_).c_str();
     }
     invert_band(at);
     show_frozen_canvas();

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTreeView>
 
+#include "capture/photo/photo_composition.h"
 #include "capture/photo/photo_filing.h"
 #include "capture/photo/photo_sounds.h"
 #include "capture/window/capture_window.h"
@@ -28,7 +29,7 @@ void capture_window::store_photo_button_clicked() {
             return;
         // Nothing was filed: no mark, no move and no sound pass it off as a stored photo.
         case store_outcome::no_photo:
-            prompts().message("提示：", "照片没有入库！原因：还没有采集照片，请先‘开始采像’。");
+            prompts().message("提示：", "照片没有入库！原因：" + no_photo_reason(state_));
             return;
         case store_outcome::failed:
             prompts().message("友情提醒：",
