@@ -167,6 +167,38 @@ TEST_F(capture_window_keys_test, enter_in_the_box_queries_and_hides_the_list_esc
     EXPECT_EQ(rows(), 30);
 }
 
+TEST_F(capture_window_keys_test, down_or_up_after_enter_shows_the_list_and_enter_takes_the_item) {
+    open_shown();
+    const struct {
+        Qt::Key key;
+        bool last;  // the item it makes current: the first or the last
+    } cases[] = {{Qt::Key_Down, false}, {Qt::Key_Up, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last ? "Up" : "Down");
+        window->查询编辑框->clear();
+        type_text(window->查询编辑框, QStringLiteral("z"));  // initials of names
+        const QStringList listed = suggestions();
+        ASSERT_GE(listed.size(), 2);
+        QTest::keyClick(window->查询编辑框, Qt::Key_Return);
+        ASSERT_EQ(rows(), 0);  // no name holds a "z"
+        ASSERT_FALSE(window->列表框1->isVisible());
+
+        QTest::keyClick(window->查询编辑框, c.key);
+        EXPECT_TRUE(window->列表框1->isVisible());
+        EXPECT_TRUE(window->列表框1->hasFocus());
+        const QString item = c.last ? listed.back() : listed.front();
+        ASSERT_NE(window->列表框1->currentItem(), nullptr);
+        EXPECT_EQ(window->列表框1->currentItem()->text(), item);
+        EXPECT_FALSE(capture_window_fixture::suggestions.is_open()) << "the query is closed";
+        EXPECT_EQ(stores_by({Qt::Key_Space}), 1) << "the key is back while in the list";
+
+        QTest::keyClick(window->列表框1, Qt::Key_Return);
+        EXPECT_EQ(window->查询编辑框->text(), item);
+        EXPECT_EQ(state.record_filter, "where [姓名] like '%" + item.toStdString() + "%'");
+        EXPECT_GE(rows(), 1);
+    }
+}
+
 TEST_F(capture_window_keys_test, space_and_the_mouse_pick_and_enter_on_the_button_queries) {
     open_shown();
     window->单选框5->setChecked(true);  // 序号

@@ -57,8 +57,8 @@ TEST_F(capture_window_sort_export_test, the_key_types_order_the_rows) {
         {3, {"10", "9", "100"}, {"10", "100", "9"}, {"9", "100", "10"}},
         {1,
          {"张三", "abc", "李四", "ABC"},
-         {"李四", "张三", "abc", "ABC"},
-         {"ABC", "abc", "张三", "李四"}},
+         {"abc", "ABC", "李四", "张三"},
+         {"张三", "李四", "ABC", "abc"}},
         // Before 1899-12-30 the time of day still counts forward: 6 o'clock before 18 o'clock.
         {2,
          {"1899-12-29 18:00:00", "1899-12-29 06:00:00", "2024-05-01", "1900-01-01"},

@@ -29,11 +29,11 @@ TEST(record_sort, orders_a_column_by_its_sort_type) {
         {sort_key_type::number, false, {"10", "9", "100"}, {"100", "10", "9"}},
         {sort_key_type::text, true, {"10", "9", "100"}, {"10", "100", "9"}},
         {sort_key_type::text, false, {"10", "9", "100"}, {"9", "100", "10"}},
-        // Chinese names by pinyin (li, wang, zhang); lower case before upper case.
+        // Latin before Chinese names by pinyin (li, wang, zhang); lower case before upper case.
         {sort_key_type::text,
          true,
          {"张三", "ABC", "王五", "abc", "李四"},
-         {"李四", "王五", "张三", "abc", "ABC"}},
+         {"abc", "ABC", "李四", "王五", "张三"}},
         // Blanks, signs, fractions and non-numbers by their leading integer (none: 0).
         {sort_key_type::number,
          true,
@@ -79,6 +79,22 @@ TEST(record_sort, orders_a_column_by_its_sort_type) {
             EXPECT_LE(compare_sort_keys(c.expected[i - 1], c.expected[i], c.type, c.ascending), 0)
                 << c.expected[i - 1] << " / " << c.expected[i];
     }
+}
+
+TEST(record_sort, texts_follow_the_chinese_locale) {
+    // Digits, Latin, other scripts, then Han by pinyin (li, wang, zhang, zhu). A hyphen or an
+    // apostrophe weighs least of all, less than case; a blank keeps its weight.
+    const std::vector<std::string> expected = {
+        "10",    "100",        "9",           "abc",        "ABC",      "coo",  "co-op",
+        "co'op", "coop",       "Co-op",       "Coop",       "cooper",   "Lee",  "Li Wei",
+        "Lia",   "Liam Oakes", "Liam O'Neil", "Liam ONeil", "Liam Orr", "Lucy", "Анна",
+        "李四",  "王五",       "张三",        "诸葛明"};
+    const std::vector<std::string> reversed(expected.rbegin(), expected.rend());
+    EXPECT_EQ(sorted_texts(reversed, sort_key_type::text, true), expected);
+    EXPECT_EQ(sorted_texts(expected, sort_key_type::text, false), reversed);
+    for (std::size_t i = 1; i < expected.size(); ++i)
+        EXPECT_LT(compare_texts(expected[i - 1], expected[i]), 0)
+            << expected[i - 1] << " / " << expected[i];
 }
 
 TEST(record_sort, equal_keys_keep_the_present_order_in_both_directions) {

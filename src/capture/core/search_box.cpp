@@ -82,15 +82,18 @@ bool search_box_controls::route(QObject* watched, QEvent* event) {
 }
 
 void search_box_controls::move_into_list(int key) {
+    const int last = list_->count() - 1;
     if (key == 40) {
-        const int current = list_->currentRow();
-        if (current == list_->count() - 1) return;  // the last item, or an empty list
-        list_->setCurrentRow(current + 1);
-        if (list_->isVisible()) list_->setFocus();
+        if (list_->currentRow() == last) return;  // the last item, or an empty list
+        list_->setCurrentRow(list_->currentRow() + 1);
     } else if (key == 38) {
-        list_->setCurrentRow(list_->count() - 1);
-        if (list_->isVisible()) list_->setFocus();
+        list_->setCurrentRow(last);
+        if (last < 0) return;  // an empty list stays hidden and takes no focus
+    } else {
+        return;
     }
+    list_->show();  // Enter hides it and keeps its items, and a hidden widget takes no focus
+    list_->setFocus();
 }
 
 void search_box_controls::list_key_up(int key) {

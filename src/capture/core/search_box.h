@@ -63,8 +63,9 @@ class search_box_controls {
     bool pressed_here(const QObject* control, const QEvent* event);
 
     // Down (40): the next item, and into the list unless the last item (or nothing, in an empty
-    // list) is current. Up (38): the last item, and into the list. A hidden list takes no focus
-    // (it would grab it when next shown), so the focus then stays in the box.
+    // list) is current. Up (38): the last item, and into the list. A list that Enter hid with its
+    // items is shown again; an empty list stays hidden and takes no focus (it would grab it when
+    // next shown), so the focus then stays in the box.
     void move_into_list(int key);
     // Space (32): the current item into the box, the focus to the query button. Backspace (8):
     // the focus back to the box.

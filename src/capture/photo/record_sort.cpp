@@ -1,11 +1,13 @@
 #include "capture/photo/record_sort.h"
 
 #include <unicode/coll.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <numeric>
 
@@ -32,16 +34,37 @@ int three_way(T first, T second) {
     return first < second ? -1 : (second < first ? 1 : 0);
 }
 
-const icu::Collator* zh_collator() {
+// The order of the operator's Chinese locale: digits, Latin, other scripts, then Han by pinyin;
+// case-sensitive.
+const icu::Collator* text_collator() {
     thread_local const std::unique_ptr<icu::Collator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> made(
             icu::Collator::createInstance(icu::Locale("zh"), status));
+        const int32_t scripts[] = {USCRIPT_LATIN, UCOL_REORDER_CODE_OTHERS, USCRIPT_HAN};
+        if (U_SUCCESS(status)) made->setReorderCodes(scripts, std::size(scripts), status);
         if (U_FAILURE(status)) made.reset();
         if (made) made->setStrength(icu::Collator::TERTIARY);
         return made;
     }();
     return collator.get();
+}
+
+int collate(const icu::Collator& collator, std::string_view first, std::string_view second) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = collator.compareUTF8(
+        icu::StringPiece(first.data(), static_cast<int32_t>(first.size())),
+        icu::StringPiece(second.data(), static_cast<int32_t>(second.size())), status);
+    return U_FAILURE(status) ? three_way(first, second) : result;
+}
+
+constexpr std::string_view word_marks = "-'";
+
+std::string without_word_marks(std::string_view text) {
+    std::string bare;
+    for (const char c : text)
+        if (word_marks.find(c) == std::string_view::npos) bare += c;
+    return bare;
 }
 
 // Reads the digits of one date or time part; false unless 1 to max_digits digits stand there.
@@ -109,14 +132,18 @@ int compare_numbers(std::string_view first, std::string_view second) {
 }
 
 int compare_texts(std::string_view first, std::string_view second) {
-    const icu::Collator* collator = zh_collator();
+    const icu::Collator* collator = text_collator();
     if (!collator) return three_way(first, second);
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result = collator->compareUTF8(
-        icu::StringPiece(first.data(), static_cast<int32_t>(first.size())),
-        icu::StringPiece(second.data(), static_cast<int32_t>(second.size())), status);
-    if (U_FAILURE(status)) return three_way(first, second);
-    return result;
+    // A hyphen or an apostrophe weighs almost nothing, so "co-op" stands by "coop" and "O'Neil"
+    // by "ONeil": texts equal without them are told apart by them only. Blanks and other marks
+    // keep their weight, so no shifted punctuation; a tailoring rule would do it inside the
+    // collator, but building the zh tailoring anew takes a tenth of a second and more.
+    if (first.find_first_of(word_marks) != std::string_view::npos ||
+        second.find_first_of(word_marks) != std::string_view::npos) {
+        const int bare = collate(*collator, without_word_marks(first), without_word_marks(second));
+        if (bare != 0) return bare;
+    }
+    return collate(*collator, first, second);
 }
 
 int compare_date_times(double first, double second) {

@@ -19,7 +19,8 @@ int next_sort_toggle(int sort_toggle);
 // after the second.
 // The leading decimal integer of each text; a text without one counts as 0.
 int compare_numbers(std::string_view first, std::string_view second);
-// The zh collator at tertiary strength: case-sensitive, in the order of the Chinese locale.
+// In the Chinese locale's order, case-sensitive: digits, Latin, other scripts, then Han by
+// pinyin; a hyphen or an apostrophe weighs less than a difference of case.
 int compare_texts(std::string_view first, std::string_view second);
 // OLE Automation dates, each first clamped to 0100-01-01 .. 9999-12-31 at midnight; days before
 // 1899-12-30 count their time of day forward, like every other day. Gives 1, -1 or 0.
