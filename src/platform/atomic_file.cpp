@@ -12,6 +12,8 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -45,6 +47,16 @@ bool is_temporary_name(std::string_view name) {
     return std::all_of(random.begin(), random.end(), [](char letter) {
         return temporary_letters.find(letter) != std::string_view::npos;
     });
+}
+
+// Whether this is the run's first write in folder. A photo folder holds thousands of photos and
+// takes hundreds of stores a day: read once a run, it still yields every temporary file that a
+// killed writer of an earlier run left there.
+bool first_write_in(const std::filesystem::path& folder) {
+    static std::mutex guard;
+    static std::set<std::filesystem::path> written_in;
+    const std::lock_guard lock(guard);
+    return written_in.insert(folder).second;
 }
 
 // Removes the temporary files of ours in folder that are stale by `now`, the modification time
@@ -112,7 +124,8 @@ std::string write_temporary(const std::filesystem::path& path, std::string_view 
         return {};
     }
     struct stat status;
-    if (fstat(descriptor, &status) == 0) remove_stale_temporaries(folder, status.st_mtim.tv_sec);
+    if (first_write_in(folder) && fstat(descriptor, &status) == 0)
+        remove_stale_temporaries(folder, status.st_mtim.tv_sec);
     const bool keep_mode = ::stat(path.c_str(), &status) == 0;
     bool ok = (!keep_mode || fchmod(descriptor, status.st_mode & 07777) == 0) &&
               write_all(descriptor, bytes) && fsync(descriptor) == 0;

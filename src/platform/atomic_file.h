@@ -2,7 +2,8 @@
 // Whole-file writes that never leave a half-written file: the bytes go to a temporary file in
 // the same folder, which is flushed to disk and then renamed into place. The temporary file has
 // a short name of our own, so that every legal file name can be written, and so that one left
-// behind by a writer that was killed is known as ours and removed by a later write there.
+// behind by a writer that was killed is known as ours and removed when a later run first writes
+// there.
 
 #include <filesystem>
 #include <string>

@@ -129,6 +129,22 @@ TEST(atomic_file, a_write_removes_the_stale_temporary_files_of_ours_and_nothing_
     EXPECT_EQ(read_file_bytes(folder / "tavrosin.ini"), "[photo]\r\n");
 }
 
+TEST(atomic_file, a_folder_is_searched_for_stale_temporary_files_at_its_first_write_only) {
+    temporary_folder folder;
+    ASSERT_TRUE(write_file_atomically(folder / "1.jpg", "first"));
+    const fs::path stale = folder / ".tavrosin-qC42wO.tmp";
+    write_file_bytes(stale, "left behind");
+    make_older(stale, 60);
+    // Hundreds of stores a day in a folder of thousands of photos: it is not read again.
+    ASSERT_TRUE(write_file_atomically(folder / "2.jpg", "second"));
+    EXPECT_TRUE(fs::exists(stale));
+    // A folder not written yet is.
+    fs::create_directory(folder / "班");
+    fs::rename(stale, folder / "班" / stale.filename());
+    ASSERT_TRUE(write_file_atomically(folder / "班/1.jpg", "first"));
+    EXPECT_EQ(files_in(folder / "班"), 1u);
+}
+
 // Runs step on a thread on which renameat2 is refused with EINVAL, as on a file system without
 // it (NFS): a seccomp filter holds for the thread that installs it and the threads it starts.
 void without_renameat2(const std::function<void()>& step) {
