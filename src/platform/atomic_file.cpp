@@ -12,6 +12,9 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <mutex>
+#include <set>
+#include <system_error>
 
 namespace {
 
@@ -31,8 +34,25 @@ constexpr size_t temporary_random_length = 6;
 // failed with the old file whole, so the rule never loses a file.
 constexpr time_t stale_after_seconds = 10 * 60;
 
-bool fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + strerror(errno);
+// The part of path that is no folder, for ENOTDIR: the file standing where a folder should be.
+std::filesystem::path first_non_folder(const std::filesystem::path& path) {
+    std::filesystem::path part;
+    for (const std::filesystem::path& name : path) {
+        part /= name;
+        std::error_code unknown;
+        const std::filesystem::file_status status = std::filesystem::status(part, unknown);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return part;
+    }
+    return path;
+}
+
+// errno's failure at path: into the log in the system's words, and into failure when asked.
+bool fail(file_failure* failure, const char* what, const std::filesystem::path& path) {
+    const int error = errno;
+    file_failure said = file_failure_of(error, error == ENOTDIR ? first_non_folder(path) : path);
+    qCWarning(atomic_file_log).noquote() << what << QString::fromStdString(path.string()) << ":"
+                                         << QString::fromStdString(said.detail);
+    if (failure) *failure = std::move(said);
     return false;
 }
 
@@ -45,6 +65,16 @@ bool is_temporary_name(std::string_view name) {
     return std::all_of(random.begin(), random.end(), [](char letter) {
         return temporary_letters.find(letter) != std::string_view::npos;
     });
+}
+
+// Whether this is the run's first write in folder. A photo folder holds thousands of photos and
+// takes hundreds of stores a day: read once a run, it still yields every temporary file that a
+// killed writer of an earlier run left there.
+bool first_write_in(const std::filesystem::path& folder) {
+    static std::mutex guard;
+    static std::set<std::filesystem::path> written_in;
+    const std::lock_guard lock(guard);
+    return written_in.insert(folder).second;
 }
 
 // Removes the temporary files of ours in folder that are stale by `now`, the modification time
@@ -100,19 +130,24 @@ bool write_all(int descriptor, std::string_view bytes) {
     return true;
 }
 
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    return path.parent_path().empty() ? "." : path.parent_path();
+}
+
 // Writes bytes to a new temporary file of ours beside path and flushes it to disk, with the
 // permissions of the file at path if there is one; returns its path, or "" having said why.
 std::string write_temporary(const std::filesystem::path& path, std::string_view bytes,
-                            std::string* error) {
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+                            file_failure* failure) {
+    const std::filesystem::path folder = folder_of(path);
     std::string temporary;
     const int descriptor = create_temporary(folder, temporary);
     if (descriptor < 0) {
-        fail(error, "cannot create a file in " + folder.string());
+        fail(failure, "cannot create a file in", folder);
         return {};
     }
     struct stat status;
-    if (fstat(descriptor, &status) == 0) remove_stale_temporaries(folder, status.st_mtim.tv_sec);
+    if (first_write_in(folder) && fstat(descriptor, &status) == 0)
+        remove_stale_temporaries(folder, status.st_mtim.tv_sec);
     const bool keep_mode = ::stat(path.c_str(), &status) == 0;
     bool ok = (!keep_mode || fchmod(descriptor, status.st_mode & 07777) == 0) &&
               write_all(descriptor, bytes) && fsync(descriptor) == 0;
@@ -120,7 +155,7 @@ std::string write_temporary(const std::filesystem::path& path, std::string_view 
     ok = (::close(descriptor) == 0) && ok;
     if (ok) return temporary;
     errno = saved;
-    fail(error, "cannot write " + path.string());
+    fail(failure, "cannot write", path);
     ::unlink(temporary.c_str());
     return {};
 }
@@ -142,23 +177,25 @@ bool place_without_replacing(const std::string& temporary, const std::filesystem
 }  // namespace
 
 file_write write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
-                                 existing_file existing, std::string* error) {
-    const std::string temporary = write_temporary(path, bytes, error);
+                                 existing_file existing, file_failure* failure) {
+    const std::string temporary = write_temporary(path, bytes, failure);
     if (temporary.empty()) return file_write::failed;
     if (existing == existing_file::replace ? ::rename(temporary.c_str(), path.c_str()) == 0
                                            : place_without_replacing(temporary, path))
         return file_write::written;
-    const file_write outcome = errno == EEXIST && existing == existing_file::keep
-                                   ? file_write::exists
-                                   : file_write::failed;
-    fail(error, "cannot write " + path.string());
+    const int error = errno;
     ::unlink(temporary.c_str());
-    return outcome;
+    errno = error;
+    if (error == EEXIST && existing == existing_file::keep) return file_write::exists;
+    // The temporary file was there a moment ago: what is missing now is the folder.
+    fail(failure, "cannot write", error == ENOENT ? folder_of(path) : path);
+    return file_write::failed;
 }
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
-                           std::string* error) {
-    return write_file_atomically(path, bytes, existing_file::replace, error) == file_write::written;
+                           file_failure* failure) {
+    return write_file_atomically(path, bytes, existing_file::replace, failure) ==
+           file_write::written;
 }
 
 void ignore_file_size_signal() { signal(SIGXFSZ, SIG_IGN); }

@@ -2,16 +2,18 @@
 // Whole-file writes that never leave a half-written file: the bytes go to a temporary file in
 // the same folder, which is flushed to disk and then renamed into place. The temporary file has
 // a short name of our own, so that every legal file name can be written, and so that one left
-// behind by a writer that was killed is known as ours and removed by a later write there.
+// behind by a writer that was killed is known as ours and removed when a later run first writes
+// there.
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
-// Writes bytes to path; on failure returns false, leaves any old file whole and, if asked,
-// says why in error.
+#include "platform/file_failure.h"
+
+// Writes bytes to path; on failure returns false, leaves any old file whole, logs the system's
+// words and, if asked, says why in failure.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
-                           std::string* error = nullptr);
+                           file_failure* failure = nullptr);
 
 enum class existing_file { replace, keep };
 enum class file_write { written, exists, failed };
@@ -20,7 +22,7 @@ enum class file_write { written, exists, failed };
 // and done in one step, so that of writers racing for one path exactly one writes and the others
 // get `exists`, having changed nothing.
 file_write write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
-                                 existing_file existing, std::string* error);
+                                 existing_file existing, file_failure* failure);
 
 // Makes a write beyond the file-size limit (ulimit -f) fail with an error, which is reported as
 // a full disk is, instead of ending the program in the middle of it. Called first by each

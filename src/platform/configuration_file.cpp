@@ -1,7 +1,5 @@
 #include "platform/configuration_file.h"
 
-#include <system_error>
-
 #include "platform/program_folder.h"
 
 std::filesystem::path configuration_file_path() { return program_file("tavrosin.ini"); }
@@ -20,11 +18,6 @@ bool write_configuration_entries(const std::filesystem::path& file,
             return fail(entry.key + "的内容含有换行符或空字符，无法存入" + name + "，请改掉它。");
         return fail(entry.key + "中的“" + *bad + "”这个字符无法存入" + name + "，请改掉它。");
     }
-    std::error_code unknown;
-    if (std::filesystem::exists(file, unknown) && !std::filesystem::is_regular_file(file, unknown))
-        return fail(name + "无法写入（同名的不是文件）。");
-    std::string reason;
-    if (!write_ini_values(file, entries, &reason))
-        return fail(name + "无法写入（" + reason + "）。");
-    return true;
+    file_failure failure;
+    return write_ini_values(file, entries, &failure) || fail(file_failure_text(failure));
 }

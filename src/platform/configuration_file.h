@@ -13,7 +13,8 @@ std::filesystem::path configuration_file_path();
 
 // Writes the entries key by key, in order, each into its section, every other line of the file
 // kept, and replaces the file once: a failure leaves it byte for byte as it was, and error then
-// says why in words for the operator, naming the key whose value the file cannot hold.
+// says why in Chinese for the operator, naming the key whose value the file cannot hold, or the
+// file and what keeps it from being written.
 bool write_configuration_entries(const std::filesystem::path& file,
                                  const std::vector<ini_entry>& entries, std::string* error);
 

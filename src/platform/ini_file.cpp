@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include <QLoggingCategory>
 #include <cstring>
 
 #include "platform/atomic_file.h"
@@ -10,6 +11,8 @@
 // and the letters are found by stepping over whole characters.
 
 namespace {
+
+Q_LOGGING_CATEGORY(ini_file_log, "tavrosin.files")
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -77,9 +80,9 @@ std::optional<std::string> unwritable_character(std::string_view text) {
 
 ini_contents::ini_contents(std::string bytes) : bytes_(std::move(bytes)) { parse(); }
 
-ini_contents ini_contents::read(const std::filesystem::path& file, std::string* error) {
+ini_contents ini_contents::read(const std::filesystem::path& file, file_failure* failure) {
     std::string bytes;
-    const file_status status = read_regular_file(file, bytes, max_ini_file_size, error);
+    const file_status status = read_regular_file(file, bytes, max_ini_file_size, failure);
     ini_contents contents(std::move(bytes));
     contents.status_ = status;
     return contents;
@@ -242,19 +245,27 @@ std::string read_ini_value(const std::filesystem::path& file, const std::string&
 }
 
 bool write_ini_values(const std::filesystem::path& file, const std::vector<ini_entry>& entries,
-                      std::string* error) {
-    std::string reason;
-    ini_contents contents = ini_contents::read(file, &reason);
-    if (contents.status() == file_status::unreadable) {
-        if (error) *error = "cannot read " + file.string() + " (" + reason + ")";
+                      file_failure* failure) {
+    file_failure why;
+    const auto fail = [&](const char* what) {
+        qCWarning(ini_file_log).noquote() << what << QString::fromStdString(file.string()) << ":"
+                                          << QString::fromStdString(why.detail);
+        if (failure) *failure = why;
         return false;
+    };
+    ini_contents contents = ini_contents::read(file, &why);
+    if (contents.status() == file_status::unreadable) return fail("cannot read");
+    for (const ini_entry& entry : entries) {
+        std::string refusal;
+        if (!contents.set(entry, &refusal)) {
+            why = {file_cause::other, file, refusal};
+            return fail("cannot write");
+        }
     }
-    for (const ini_entry& entry : entries)
-        if (!contents.set(entry, error)) return false;
-    return write_file_atomically(file, contents.bytes(), error);
+    return write_file_atomically(file, contents.bytes(), failure);
 }
 
 bool write_ini_value(const std::filesystem::path& file, const std::string& section,
-                     const std::string& key, const std::string& value, std::string* error) {
-    return write_ini_values(file, {{section, key, value}}, error);
+                     const std::string& key, const std::string& value, file_failure* failure) {
+    return write_ini_values(file, {{section, key, value}}, failure);
 }

@@ -32,7 +32,7 @@ class ini_contents {
     ini_contents() = default;
     explicit ini_contents(std::string bytes);
     // A missing or unreadable file reads as an empty one; status() tells them apart.
-    static ini_contents read(const std::filesystem::path& file, std::string* error = nullptr);
+    static ini_contents read(const std::filesystem::path& file, file_failure* failure = nullptr);
 
     file_status status() const { return status_; }
     const std::string& bytes() const { return bytes_; }
@@ -80,9 +80,10 @@ std::string read_ini_value(const std::filesystem::path& file, const std::string&
 
 // Writes the entries in order, as set() does, and replaces the file atomically once. On failure
 // (an entry that cannot be written, an unreadable file, a read-only folder, a full disk)
-// returns false with the reason in error, and the file stays byte for byte as it was.
+// returns false, says why in the log and in failure, and the file stays byte for byte as it
+// was. An entry refused is told as a failure of cause `other`, set()'s reason its detail.
 bool write_ini_values(const std::filesystem::path& file, const std::vector<ini_entry>& entries,
-                      std::string* error = nullptr);
+                      file_failure* failure = nullptr);
 bool write_ini_value(const std::filesystem::path& file, const std::string& section,
                      const std::string& key, const std::string& value,
-                     std::string* error = nullptr);
+                     file_failure* failure = nullptr);

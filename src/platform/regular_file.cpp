@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,19 +10,24 @@
 
 namespace {
 
-bool fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
+bool fail(file_failure* failure, file_failure why) {
+    if (failure) *failure = std::move(why);
     return false;
+}
+
+file_failure too_large(std::uint64_t max_size) {
+    return {file_cause::too_large, {}, "larger than " + std::to_string(max_size) + " bytes"};
 }
 
 }  // namespace
 
 std::optional<regular_file> regular_file::open(const std::filesystem::path& path,
-                                               std::uint64_t max_size, std::string* error,
+                                               std::uint64_t max_size, file_failure* failure,
                                                file_status* status) {
-    const auto refuse = [&](file_status why, const std::string& reason) {
+    const auto refuse = [&](file_status why, file_failure reason) {
         if (status) *status = why;
-        fail(error, reason);
+        reason.path = path;
+        fail(failure, std::move(reason));
         return std::nullopt;
     };
     // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; O_NOCTTY: a terminal
@@ -31,22 +35,24 @@ std::optional<regular_file> regular_file::open(const std::filesystem::path& path
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return refuse(errno == ENOENT ? file_status::missing : file_status::unreadable,
-                      strerror(errno));
+                      file_failure_of(errno, {}));
     struct stat info;
     if (::fstat(descriptor, &info) != 0) {
         const int saved = errno;
         ::close(descriptor);
-        return refuse(file_status::unreadable, strerror(saved));
+        return refuse(file_status::unreadable, file_failure_of(saved, {}));
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(descriptor);
-        return refuse(file_status::unreadable, "not a regular file");
+        return refuse(file_status::unreadable,
+                      {S_ISDIR(info.st_mode) ? file_cause::folder_in_place : file_cause::not_a_file,
+                       {},
+                       "not a regular file"});
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > max_size) {
         ::close(descriptor);
-        return refuse(file_status::unreadable,
-                      "larger than " + std::to_string(max_size) + " bytes");
+        return refuse(file_status::unreadable, too_large(max_size));
     }
     if (status) *status = file_status::read;
     return regular_file(descriptor, size, max_size, info.st_dev, info.st_ino);
@@ -76,36 +82,37 @@ regular_file::~regular_file() {
 }
 
 bool regular_file::read_at(std::uint64_t offset, std::size_t count, std::string& bytes,
-                           std::string* error) const {
+                           file_failure* failure) const {
     try {
         bytes.resize(count);
     } catch (const std::bad_alloc&) {
-        return fail(error, "not enough memory to read the file");
+        return fail(failure, {file_cause::other, {}, "not enough memory to read the file"});
     }
     std::size_t done = 0;
     while (done < count) {
         const ssize_t got = ::pread(descriptor_, bytes.data() + done, count - done,
                                     static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return fail(error, strerror(errno));
-        if (got == 0) return fail(error, "the file shrank while being read");
+        if (got < 0) return fail(failure, file_failure_of(errno, {}));
+        if (got == 0)
+            return fail(failure, {file_cause::other, {}, "the file shrank while being read"});
         done += static_cast<std::size_t>(got);
     }
     return true;
 }
 
-bool regular_file::read_all(std::string& bytes, std::string* error) const {
-    if (!read_at(0, static_cast<std::size_t>(size_), bytes, error)) return false;
+bool regular_file::read_all(std::string& bytes, file_failure* failure) const {
+    if (!read_at(0, static_cast<std::size_t>(size_), bytes, failure)) return false;
     // It may have grown since it was opened: read on to its end, within the bound.
     char more[65536];
     for (;;) {
         const ssize_t got =
             ::pread(descriptor_, more, sizeof more, static_cast<off_t>(bytes.size()));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return fail(error, strerror(errno));
+        if (got < 0) return fail(failure, file_failure_of(errno, {}));
         if (got == 0) return true;
         if (bytes.size() + static_cast<std::size_t>(got) > max_size_)
-            return fail(error, "larger than " + std::to_string(max_size_) + " bytes");
+            return fail(failure, too_large(max_size_));
         bytes.append(more, static_cast<std::size_t>(got));
     }
 }
@@ -115,12 +122,13 @@ std::string regular_file::name_of_open_file() const {
 }
 
 file_status read_regular_file(const std::filesystem::path& path, std::string& bytes,
-                              std::uint64_t max_size, std::string* error) {
+                              std::uint64_t max_size, file_failure* failure) {
     bytes.clear();
     file_status status = file_status::unreadable;
-    const auto file = regular_file::open(path, max_size, error, &status);
+    const auto file = regular_file::open(path, max_size, failure, &status);
     if (!file) return status;
-    if (file->read_all(bytes, error)) return file_status::read;
+    if (file->read_all(bytes, failure)) return file_status::read;
+    if (failure) failure->path = path;
     bytes.clear();
     return file_status::unreadable;
 }

@@ -10,15 +10,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_failure.h"
+
 enum class file_status { read, missing, unreadable };
 
 class regular_file {
   public:
     // Opens path for reading; nullopt when it is missing, cannot be opened, is no regular file
-    // (a folder, FIFO, socket or device) or holds more than max_size bytes. status and error,
+    // (a folder, FIFO, socket or device) or holds more than max_size bytes. status and failure,
     // when asked, say which and why.
     static std::optional<regular_file> open(const std::filesystem::path& path,
-                                            std::uint64_t max_size, std::string* error = nullptr,
+                                            std::uint64_t max_size, file_failure* failure = nullptr,
                                             file_status* status = nullptr);
 
     regular_file(regular_file&& other) noexcept;
@@ -32,13 +34,13 @@ class regular_file {
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }
 
-    // count bytes from offset into bytes; false, with the reason in error, when the file ended
-    // first or could not be read.
+    // count bytes from offset into bytes; false, with the reason in failure (its path left
+    // empty), when the file ended first or could not be read.
     bool read_at(std::uint64_t offset, std::size_t count, std::string& bytes,
-                 std::string* error = nullptr) const;
+                 file_failure* failure = nullptr) const;
 
     // The whole file, which must still end within the bound it was opened with.
-    bool read_all(std::string& bytes, std::string* error = nullptr) const;
+    bool read_all(std::string& bytes, file_failure* failure = nullptr) const;
 
     // A name that opens this very file, for libraries that take a name and open it themselves:
     // the file another name may now stand for is not the one that was checked.
@@ -60,6 +62,6 @@ class regular_file {
 };
 
 // The whole of path, when it is a regular file of at most max_size bytes; else bytes is empty
-// and the status says whether it was missing or could not be read (error says why).
+// and the status says whether it was missing or could not be read (failure says why).
 file_status read_regular_file(const std::filesystem::path& path, std::string& bytes,
-                              std::uint64_t max_size, std::string* error = nullptr);
+                              std::uint64_t max_size, file_failure* failure = nullptr);

@@ -102,18 +102,40 @@ TEST_F(capture_window_font_test, keys_missing_from_the_file_are_added_in_order_a
                   before.substr(photo_head.size()));
 }
 
-TEST_F(capture_window_font_test, a_font_the_file_cannot_hold_is_told_and_used_all_the_same) {
+TEST_F(capture_window_font_test, a_font_that_cannot_be_kept_is_told_and_used_all_the_same) {
+    const std::filesystem::path file = folder / "tavrosin.ini";
+    const struct {
+        const char* what;
+        std::string font_name;
+        bool folder_in_place;
+        std::string why;
+    } cases[] = {
+        {"a name the file cannot hold", "宋体\r\n[capture_login]", false,
+         "照片字体名称的内容含有换行符或空字符，无法存入tavrosin.ini，请改掉它。"},
+        {"a folder where the file should be", "楷体", true,
+         "无法写入“" + file.string() + "”，那里是一个文件夹，不是文件。"},
+    };
     open();
-    const std::string before = read_file_bytes(folder / "tavrosin.ini");
-    prompts.script.log.clear();
-    prompts.script.font_answers = {font_choice{"宋体\r\n[capture_login]", 12, 0}};
-    prompts.script.message_answers = {prompt_answer::yes};
-    window->按钮_字体设置->click();
-    EXPECT_EQ(read_file_bytes(folder / "tavrosin.ini"), before);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              " " + background_question,
-                              "警告！ 照片字体名称的内容含有换行符或空字符，无法存入tavrosin."
-                              "ini，请改掉它。\n照片字体没有保存，只在本次运行中有效。"}));
-    EXPECT_EQ(state.stamp_style.font.size, 12);
-    EXPECT_EQ(state.stamp_style.opaque_background, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder_in_place) {
+            std::filesystem::remove(file);
+            std::filesystem::create_directory(file);
+        }
+        const std::string before = c.folder_in_place ? "" : read_file_bytes(file);
+        prompts.script.log.clear();
+        prompts.script.font_answers = {font_choice{c.font_name, 12, 0}};
+        prompts.script.message_answers = {prompt_answer::yes};
+        window->按钮_字体设置->click();
+        EXPECT_EQ(messages(), (std::vector<std::string>{
+                                  " " + background_question,
+                                  "警告！ " + c.why + "\n照片字体没有保存，只在本次运行中有效。"}));
+        EXPECT_EQ(state.stamp_style.font.name, c.font_name);
+        EXPECT_EQ(state.stamp_style.font.size, 12);
+        EXPECT_EQ(state.stamp_style.opaque_background, 0);
+        if (c.folder_in_place)
+            EXPECT_TRUE(std::filesystem::is_empty(file));
+        else
+            EXPECT_EQ(read_file_bytes(file), before);
+    }
 }

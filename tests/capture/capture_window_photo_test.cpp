@@ -26,6 +26,7 @@
 #include "capture/window/selection_frame_widget.h"
 #include "capture_window_fixture.h"
 #include "platform/ini_file.h"
+#include "support/log_capture.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -56,6 +57,18 @@ class capture_window_photo_test : public capture_window_fixture {
         return open_shown();
     }
     int current_row() const { return window->list->currentIndex().row(); }
+    // A store's one message, naming path once and the cause in Chinese; the system's own words
+    // for error in the log.
+    void expect_store_failure(const log_capture& log, const fs::path& path,
+                              const std::string& cause, int error) const {
+        EXPECT_EQ(messages(),
+                  (std::vector<std::string>{
+                      "友情提醒： 照片没有入库，库中原有的照片没有改变！原因：无法写入“" +
+                      path.string() + "”，" + cause}));
+        const auto lines = log.messages("tavrosin.files");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::strerror(error)), std::string::npos) << lines[0];
+    }
     QString cell(int row, int column) const {
         return QString::fromStdString(window->list_rows->cell(row, column));
     }
@@ -389,22 +402,30 @@ TEST_F(capture_window_photo_test, a_failed_save_is_told_and_passes_for_nothing) 
     grab();
     window->sounds.stop();
     const QImage shown = canvas(window->画板2);
+    const log_capture log;
     {
         const file_size_limit full_disk(1000);
         window->照片入库按钮->click();
     }
-    ASSERT_EQ(prompts.script.log.size(), 1u);
-    EXPECT_EQ(prompts.script.log[0].title, "友情提醒：");
-    EXPECT_TRUE(prompts.script.log[0].text.starts_with(
-        "照片没有入库，库中原有的照片没有改变！原因：cannot write"))
-        << prompts.script.log[0].text;
-    EXPECT_NE(prompts.script.log[0].text.find(std::strerror(EFBIG)), std::string::npos);
+    expect_store_failure(log, photo_path("高一(1)班/1.jpg"), "文件太大，超出了允许的大小。", EFBIG);
     EXPECT_EQ(read_file_bytes(photo_path("高一(1)班/1.jpg")), "the photo filed before");
     EXPECT_EQ(std::distance(fs::directory_iterator(photo_path("高一(1)班")), {}), 1);
     EXPECT_TRUE(window->图片框2->isHidden());
     EXPECT_EQ(current_row(), 0);
     EXPECT_FALSE(window->sounds.playing());
     EXPECT_EQ(canvas(window->画板2), shown);  // the photo still there to store again
+}
+
+TEST_F(capture_window_photo_test, a_file_where_the_class_folder_should_be_is_named_in_chinese) {
+    fs::create_directories(photo_path(""));
+    write_file_bytes(photo_path("高一(1)班"), "not a folder");
+    open();
+    grab();
+    const log_capture log;
+    window->照片入库按钮->click();
+    expect_store_failure(log, photo_path("高一(1)班"), "那里是一个文件，不是文件夹。", ENOTDIR);
+    EXPECT_EQ(read_file_bytes(photo_path("高一(1)班")), "not a folder");
+    EXPECT_TRUE(window->图片框2->isHidden());
 }
 
 TEST_F(capture_window_photo_test, the_compression_choice_is_written_and_high_ones_warned) {
@@ -428,10 +449,12 @@ TEST_F(capture_window_photo_test, the_compression_choice_is_written_and_high_one
     fs::remove(folder / "tavrosin.ini");
     fs::create_directory(folder / "tavrosin.ini");
     choose(3);
-    ASSERT_EQ(prompts.script.log.size(), 2u);
-    EXPECT_TRUE(prompts.script.log[0].text.starts_with(
-        "压缩率的选择没能存入配置文件，下次启动时不再是它！原因："));
-    EXPECT_EQ(prompts.script.log[1].text, "你选择的压缩率是不是太高了，影响质量不？");
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "友情提醒： 压缩率的选择没能存入配置文件，下次启动时不再是它！"
+                  "原因：无法写入“" +
+                      (folder / "tavrosin.ini").string() + "”，那里是一个文件夹，不是文件。",
+                  "友情提醒： 你选择的压缩率是不是太高了，影响质量不？"}));
 }
 
 }  // namespace

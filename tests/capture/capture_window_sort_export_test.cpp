@@ -188,17 +188,24 @@ TEST_F(capture_window_sort_export_test, cancel_writes_nothing) {
 
 TEST_F(capture_window_sort_export_test, a_file_that_cannot_be_written_is_told_and_left_out) {
     open();
-    const auto export_fails_and_says_so = [&] {
-        prompts.script.log.clear();
-        prompts.script.message_answers = {prompt_answer::ok};
-        window->按钮_导出列表->click();
-        return prompts.script.log.size() == 2 && prompts.script.log[1].title == "警告！" &&
-               prompts.script.log[1].text.rfind("列表数据没有导出：无法写入 ", 0) == 0;
+    const auto export_fails_and_says = [&](const std::string& named, const std::string& cause) {
+        return [&, named, cause] {
+            prompts.script.log.clear();
+            prompts.script.message_answers = {prompt_answer::ok};
+            window->按钮_导出列表->click();
+            if (prompts.script.log.size() != 2 || prompts.script.log[1].title != "警告！")
+                return false;
+            const std::string& text = prompts.script.log[1].text;
+            return text.starts_with("列表数据没有导出：无法写入“" + named) &&
+                   text.ends_with("”，" + cause) && text.find(named) == text.rfind(named);
+        };
     };
     // A folder the operator may not write to, and a disk that fills up halfway.
+    const std::string program_folder = folder.path().string();
     chmod(folder.path().c_str(), 0555);
-    EXPECT_TRUE(as_unprivileged_user(export_fails_and_says_so));
+    EXPECT_TRUE(as_unprivileged_user(export_fails_and_says(program_folder + "”", "没有权限。")));
     chmod(folder.path().c_str(), 0755);
-    EXPECT_TRUE(with_file_size_limit(100, export_fails_and_says_so));
+    EXPECT_TRUE(with_file_size_limit(
+        100, export_fails_and_says(program_folder + "/", "文件太大，超出了允许的大小。")));
     EXPECT_TRUE(exported_files().empty());
 }

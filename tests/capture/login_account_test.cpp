@@ -110,7 +110,10 @@ TEST(login_account, a_second_login_section_or_key_refuses_every_password) {
         EXPECT_FALSE(login_matches(account, "vepsa", "pw")) << c.what;
         std::string error;
         EXPECT_FALSE(store_login_account(file, "vepsa", "new", &error)) << c.what;
-        EXPECT_NE(error.find("more than once"), std::string::npos) << error;
+        EXPECT_EQ(error,
+                  "“" + file.string() +
+                      "”中[capture_login]或它的项出现了不止一次，请删去多余的行，再设置帐号。")
+            << c.what;
         EXPECT_EQ(read_file_bytes(file), c.content) << c.what;
     }
 }
@@ -143,8 +146,11 @@ TEST(login_account, set_login_with_a_fifo_in_place_of_the_file_says_so_and_ends)
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_NE(process.exitCode(), 0);
     const std::string said = process.readAllStandardError().toStdString();
-    EXPECT_NE(said.find("无法写入"), std::string::npos) << said;
-    EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    EXPECT_NE(said.find("无法写入“" + (folder / "tavrosin.ini").string() +
+                        "”，那里不是普通文件（可能是管道或设备）。帐号未改动。"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;  // the log
     EXPECT_TRUE(std::filesystem::is_fifo(folder / "tavrosin.ini"));
 }
 
@@ -155,6 +161,6 @@ TEST(login_account, an_account_name_with_a_line_break_is_not_stored) {
     const std::string stored = read_file_bytes(file);
     std::string error;
     EXPECT_FALSE(store_login_account(file, "op\r\n[capture_login]\r\npassword_hash=", "", &error));
-    EXPECT_EQ(error.rfind("[capture_login] account: ", 0), 0u) << error;
+    EXPECT_EQ(error, "account的内容含有换行符或空字符，无法存入tavrosin.ini，请改掉它。");
     EXPECT_EQ(read_file_bytes(file), stored);
 }

@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 
 #include <QImage>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <latch>
 #include <string>
@@ -121,8 +119,8 @@ TEST_F(photo_filing, a_save_into_a_read_only_folder_fails_and_keeps_the_old_phot
     EXPECT_TRUE(as_unprivileged_user([&] {
         const store_result stored = file_photo(photo, photo_folder, {"1", "", ""}, true, 8);
         return stored.outcome == store_outcome::failed &&
-               stored.failure.find(std::strerror(EACCES)) != std::string::npos &&
-               stored.filed_photo.empty();
+               stored.failure.cause == file_cause::no_permission &&
+               stored.failure.path == fs::u8path(photo_folder) && stored.filed_photo.empty();
     }));
     EXPECT_EQ(read_file_bytes(path), "the photo filed before");
     EXPECT_EQ(files_in(photo_folder), 1u);
@@ -135,7 +133,7 @@ TEST_F(photo_filing, a_save_that_runs_out_of_space_fails_and_keeps_the_old_photo
     EXPECT_TRUE(with_file_size_limit(1000, [&] {
         const store_result stored = file_photo(photo, photo_folder, {"1", "", ""}, true, 8);
         return stored.outcome == store_outcome::failed &&
-               stored.failure.find(std::strerror(EFBIG)) != std::string::npos;
+               stored.failure.cause == file_cause::too_large && stored.failure.path == path;
     }));
     EXPECT_EQ(read_file_bytes(path), "the photo filed before");
     EXPECT_EQ(files_in(photo_folder), 1u);  // no temporary file left behind
@@ -146,7 +144,7 @@ TEST_F(photo_filing, a_name_of_251_bytes_is_filed) {
     std::string name;
     for (int character = 0; character < 41; ++character) name += "龘";
     const store_result stored = file_photo(photo, photo_folder, {name, name, ""}, false, 8);
-    EXPECT_EQ(stored.outcome, store_outcome::saved) << stored.failure;
+    EXPECT_EQ(stored.outcome, store_outcome::saved) << stored.failure.detail;
     EXPECT_EQ(fs::u8path(stored.path).filename().string().size(), 251u);
     EXPECT_EQ(read_file_bytes(fs::u8path(stored.path)), stored.filed_photo);
     EXPECT_EQ(files_in(photo_folder), 1u);
@@ -158,7 +156,7 @@ TEST_F(photo_filing, a_removed_photo_folder_is_made_again_by_the_next_store) {
         fs::remove_all(photo_folder);
         const store_result stored =
             file_photo(photo, photo_folder, {"1", "", sub_folder}, false, 8);
-        EXPECT_EQ(stored.outcome, store_outcome::saved) << stored.failure;
+        EXPECT_EQ(stored.outcome, store_outcome::saved) << stored.failure.detail;
         EXPECT_TRUE(fs::is_regular_file(fs::u8path(stored.path)));
     }
     // Also by a store that then files nothing.

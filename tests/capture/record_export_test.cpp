@@ -93,14 +93,14 @@ TEST(record_export, writes_the_file_into_the_folder_and_replaces_one_of_the_same
     const rows_t rows = {{"001", "张三"}};
     const auto result = export_record_list(folder.path(), "[学生]", may_first(), captions, rows,
                                            photos_under(folder.path()));
-    ASSERT_TRUE(result.written) << result.error;
+    ASSERT_TRUE(result.written) << result.failure.detail;
     EXPECT_EQ(result.file, folder / "[学生]_2024-05-01_08-05-09.txt");
     EXPECT_EQ(read_file_bytes(result.file),
               record_export_bytes(captions, rows, photos_under(folder.path())).bytes);
 
     const auto again = export_record_list(folder.path(), "[学生]", may_first(), captions, {},
                                           photos_under(folder.path()));
-    ASSERT_TRUE(again.written) << again.error;
+    ASSERT_TRUE(again.written) << again.failure.detail;
     EXPECT_EQ(read_file_bytes(result.file),
               record_export_bytes(captions, {}, photos_under(folder.path())).bytes);
     EXPECT_EQ(file_count(folder.path()), 1u);
@@ -115,7 +115,8 @@ TEST(record_export, a_folder_that_cannot_be_written_fails_and_leaves_nothing) {
     EXPECT_TRUE(as_unprivileged_user([&] {
         const auto result = export_record_list(folder.path(), "[学生]", may_first(), captions,
                                                {{"001"}}, photos_under(folder.path()));
-        return !result.written && !result.error.empty();
+        return !result.written && result.failure.cause == file_cause::no_permission &&
+               result.failure.path == folder.path();
     }));
     chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(read_file_bytes(old_file), "older export");
@@ -124,5 +125,6 @@ TEST(record_export, a_folder_that_cannot_be_written_fails_and_leaves_nothing) {
     const auto missing = export_record_list(folder / "gone", "[学生]", may_first(), captions, {},
                                             photos_under(folder.path()));
     EXPECT_FALSE(missing.written);
-    EXPECT_FALSE(missing.error.empty());
+    EXPECT_EQ(missing.failure.cause, file_cause::folder_missing);
+    EXPECT_EQ(missing.failure.path, folder / "gone");
 }

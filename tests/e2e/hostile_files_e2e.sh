@@ -60,7 +60,7 @@ mkfifo "$work/tavrosin.ini"
 code=0
 printf 'op\npw\npw\n' | timeout 20 "$work/capture_v" --set-login >/dev/null 2>"$work/said" || code=$?
 [ "$code" -ne 0 ] && [ "$code" -ne 124 ] || { echo "--set-login on a FIFO: exit code $code" >&2; exit 1; }
-grep -q "not a regular file" "$work/said" || { cat "$work/said" >&2; exit 1; }
+grep -q "那里不是普通文件" "$work/said" || { cat "$work/said" >&2; exit 1; }
 
 "$work/设置" &
 settings=$!

@@ -19,6 +19,7 @@
 
 #include "platform/ini_file.h"
 #include "support/child_process.h"
+#include "support/log_capture.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -52,8 +53,9 @@ TEST(atomic_file, a_write_into_a_read_only_folder_fails_and_leaves_the_old_file)
     chmod(file.c_str(), 0644);
     chmod(folder.path().c_str(), 0555);
     EXPECT_FALSE(as_unprivileged_user([&] {
-        std::string error;
-        return write_ini_value(file, "photo", "photo_width", "640", &error) || error.empty();
+        file_failure failure;
+        return write_ini_value(file, "photo", "photo_width", "640", &failure) ||
+               failure.cause != file_cause::no_permission || failure.path != folder.path();
     }));
     EXPECT_EQ(read_file_bytes(file), "[photo]\r\nphoto_width=300\r\n");
 }
@@ -64,9 +66,9 @@ TEST(atomic_file, a_write_that_runs_out_of_space_fails_and_leaves_the_old_file) 
     const std::string old_content = "[photo]\r\nphoto_width=300\r\n";
     write_file_bytes(file, old_content);
     EXPECT_TRUE(with_file_size_limit(16, [&] {
-        std::string error;
-        return !write_file_atomically(file, std::string(4096, 'x'), &error) &&
-               error.find(std::strerror(EFBIG)) != std::string::npos;
+        file_failure failure;
+        return !write_file_atomically(file, std::string(4096, 'x'), &failure) &&
+               failure.cause == file_cause::too_large && failure.path == file;
     }));
     EXPECT_EQ(read_file_bytes(file), old_content);
     EXPECT_EQ(files_in(folder.path()), 1u);
@@ -76,15 +78,51 @@ TEST(atomic_file, names_up_to_the_longest_a_folder_holds_are_written) {
     temporary_folder folder;
     for (const std::size_t length : {248u, 251u, 255u}) {
         const auto file = folder / (std::string(length - 4, 'n') + ".ini");
-        std::string error;
-        EXPECT_TRUE(write_file_atomically(file, "content", &error)) << length << " " << error;
+        file_failure failure;
+        EXPECT_TRUE(write_file_atomically(file, "content", &failure))
+            << length << " " << failure.detail;
         EXPECT_EQ(read_file_bytes(file), "content");
     }
     // One byte more is refused by the file system, and the reason says so.
-    std::string error;
-    EXPECT_FALSE(write_file_atomically(folder / (std::string(252, 'n') + ".ini"), "x", &error));
-    EXPECT_NE(error.find(std::strerror(ENAMETOOLONG)), std::string::npos) << error;
+    const auto too_long = folder / (std::string(252, 'n') + ".ini");
+    file_failure failure;
+    EXPECT_FALSE(write_file_atomically(too_long, "x", &failure));
+    EXPECT_EQ(failure.cause, file_cause::name_too_long) << failure.detail;
+    EXPECT_EQ(failure.path, too_long);
     EXPECT_EQ(files_in(folder.path()), 3u);  // no temporary file left
+}
+
+TEST(atomic_file, a_failed_write_names_what_stands_in_its_way_and_logs_the_system_words) {
+    temporary_folder folder;
+    write_file_bytes(folder / "photo", "a file where the photo folder should be");
+    fs::create_directory(folder / "taken.jpg");
+    const struct {
+        const char* what;
+        fs::path file;
+        file_cause cause;
+        fs::path named;
+        int error;
+    } cases[] = {
+        {"a file where a folder should be", folder / "photo/高一(1)班/1.jpg",
+         file_cause::file_in_place, folder / "photo", ENOTDIR},
+        {"a missing folder", folder / "gone/1.jpg", file_cause::folder_missing, folder / "gone",
+         ENOENT},
+        {"a folder where the file should be", folder / "taken.jpg", file_cause::folder_in_place,
+         folder / "taken.jpg", EISDIR},
+    };
+    for (const auto& c : cases) {
+        log_capture log;
+        file_failure failure;
+        EXPECT_FALSE(write_file_atomically(c.file, "photo", &failure)) << c.what;
+        EXPECT_EQ(failure.cause, c.cause) << c.what;
+        EXPECT_EQ(failure.path, c.named) << c.what;
+        EXPECT_EQ(failure.detail, std::strerror(c.error)) << c.what;
+        const auto lines = log.messages("tavrosin.files");
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_NE(lines[0].find(std::strerror(c.error)), std::string::npos) << lines[0];
+    }
+    EXPECT_EQ(files_in(folder.path()), 2u);
+    EXPECT_TRUE(fs::is_empty(folder / "taken.jpg"));  // no temporary file left
 }
 
 // Sets the modification time of what is at path (not followed) that many minutes back.
@@ -127,6 +165,22 @@ TEST(atomic_file, a_write_removes_the_stale_temporary_files_of_ours_and_nothing_
     for (const left& entry : entries)
         EXPECT_NE(fs::exists(fs::symlink_status(folder / entry.name)), entry.removed) << entry.name;
     EXPECT_EQ(read_file_bytes(folder / "tavrosin.ini"), "[photo]\r\n");
+}
+
+TEST(atomic_file, a_folder_is_searched_for_stale_temporary_files_at_its_first_write_only) {
+    temporary_folder folder;
+    ASSERT_TRUE(write_file_atomically(folder / "1.jpg", "first"));
+    const fs::path stale = folder / ".tavrosin-qC42wO.tmp";
+    write_file_bytes(stale, "left behind");
+    make_older(stale, 60);
+    // Hundreds of stores a day in a folder of thousands of photos: it is not read again.
+    ASSERT_TRUE(write_file_atomically(folder / "2.jpg", "second"));
+    EXPECT_TRUE(fs::exists(stale));
+    // A folder not written yet is.
+    fs::create_directory(folder / "班");
+    fs::rename(stale, folder / "班" / stale.filename());
+    ASSERT_TRUE(write_file_atomically(folder / "班/1.jpg", "first"));
+    EXPECT_EQ(files_in(folder / "班"), 1u);
 }
 
 // Runs step on a thread on which renameat2 is refused with EINVAL, as on a file system without

@@ -132,9 +132,9 @@ TEST(ini_file, a_value_gbk_cannot_hold_is_refused_and_the_file_kept) {
     temporary_folder folder;
     const auto file = folder / "t.ini";
     write_file_bytes(file, sample);
-    std::string error;
-    EXPECT_FALSE(write_ini_value(file, "photo", "标记字段", "😀", &error));
-    EXPECT_NE(error.find("😀"), std::string::npos);
+    file_failure failure;
+    EXPECT_FALSE(write_ini_value(file, "photo", "标记字段", "😀", &failure));
+    EXPECT_NE(failure.detail.find("😀"), std::string::npos);
     EXPECT_EQ(read_file_bytes(file), sample);
 }
 
@@ -160,14 +160,16 @@ TEST(ini_file, a_write_whose_line_would_not_read_back_as_itself_is_refused_whole
         temporary_folder folder;
         const auto file = folder / "t.ini";
         write_file_bytes(file, sample);
-        std::string error;
+        file_failure failure;
         // The good entry before the refused one is not written either.
         EXPECT_FALSE(write_ini_values(
-            file, {{"photo", "photo_width", "640"}, {c.section, c.key, c.value}}, &error))
+            file, {{"photo", "photo_width", "640"}, {c.section, c.key, c.value}}, &failure))
             << c.field;
         EXPECT_EQ(read_file_bytes(file), sample) << c.field;
-        EXPECT_EQ(error.rfind(c.field + ": ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(failure.cause, file_cause::other) << c.field;
+        EXPECT_EQ(failure.path, file) << c.field;
+        EXPECT_EQ(failure.detail.rfind(c.field + ": ", 0), 0u) << failure.detail;
+        EXPECT_NE(failure.detail.find(c.why), std::string::npos) << failure.detail;
     }
 }
 
@@ -212,9 +214,10 @@ TEST(ini_file, what_is_no_regular_file_reads_as_missing_and_is_never_replaced) {
         const auto kind = std::filesystem::symlink_status(file).type();
         EXPECT_EQ(read_ini_value(file, "photo", "photo_width", "150"), "150") << thing.what;
         EXPECT_EQ(ini_contents::read(file).status(), file_status::unreadable) << thing.what;
-        std::string error;
-        EXPECT_FALSE(write_ini_value(file, "photo", "photo_width", "300", &error)) << thing.what;
-        EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+        file_failure failure;
+        EXPECT_FALSE(write_ini_value(file, "photo", "photo_width", "300", &failure)) << thing.what;
+        EXPECT_EQ(failure.path, file) << thing.what;
+        EXPECT_EQ(failure.detail, "not a regular file") << thing.what;
         EXPECT_EQ(std::filesystem::symlink_status(file).type(), kind) << thing.what;
     }
 }

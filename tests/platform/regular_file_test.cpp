@@ -21,23 +21,31 @@ TEST(regular_file, only_regular_files_are_read_and_nothing_else_blocks) {
         temporary_folder folder;
         const auto path = folder / "tavrosin.ini";
         thing.make(path);
-        std::string bytes = "old", error;
-        EXPECT_EQ(read_regular_file(path, bytes, 1 << 20, &error), file_status::unreadable)
+        std::string bytes = "old";
+        file_failure failure;
+        EXPECT_EQ(read_regular_file(path, bytes, 1 << 20, &failure), file_status::unreadable)
             << thing.what;
         EXPECT_EQ(bytes, "") << thing.what;
-        EXPECT_FALSE(error.empty()) << thing.what;
+        EXPECT_EQ(failure.cause, std::filesystem::is_directory(path) ? file_cause::folder_in_place
+                                                                     : file_cause::not_a_file)
+            << thing.what;
+        EXPECT_EQ(failure.path, path) << thing.what;
+        EXPECT_EQ(failure.detail, "not a regular file") << thing.what;
         EXPECT_FALSE(regular_file::open(path, 1 << 20)) << thing.what;
     }
 }
 
 TEST(regular_file, missing_files_and_the_size_bound) {
     temporary_folder folder;
-    std::string bytes, error;
+    std::string bytes;
     EXPECT_EQ(read_regular_file(folder / "absent", bytes, 100), file_status::missing);
 
     write_file_bytes(folder / "eleven", "eleven byte");
-    EXPECT_EQ(read_regular_file(folder / "eleven", bytes, 10, &error), file_status::unreadable);
-    EXPECT_EQ(error, "larger than 10 bytes");
+    file_failure failure;
+    EXPECT_EQ(read_regular_file(folder / "eleven", bytes, 10, &failure), file_status::unreadable);
+    EXPECT_EQ(failure.cause, file_cause::too_large);
+    EXPECT_EQ(failure.path, folder / "eleven");
+    EXPECT_EQ(failure.detail, "larger than 10 bytes");
     EXPECT_EQ(read_regular_file(folder / "eleven", bytes, 11), file_status::read);
     EXPECT_EQ(bytes, "eleven byte");
 
@@ -54,17 +62,20 @@ TEST(regular_file, a_file_that_grows_after_the_open_is_read_to_its_end_within_th
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size(), 10u);
     append(path, std::string(50, 'x'));
-    std::string bytes, error;
+    std::string bytes;
+    file_failure failure;
     ASSERT_TRUE(file->read_all(bytes));
     EXPECT_EQ(bytes.size(), 60u);
     append(path, std::string(50, 'y'));
-    EXPECT_FALSE(file->read_all(bytes, &error));
-    EXPECT_EQ(error, "larger than 100 bytes");
+    EXPECT_FALSE(file->read_all(bytes, &failure));
+    EXPECT_EQ(failure.cause, file_cause::too_large);
+    EXPECT_EQ(failure.detail, "larger than 100 bytes");
 
     EXPECT_TRUE(file->read_at(2, 3, bytes));
     EXPECT_EQ(bytes, "234");
-    EXPECT_FALSE(file->read_at(100, 20, bytes, &error));
-    EXPECT_EQ(error, "the file shrank while being read");
+    EXPECT_FALSE(file->read_at(100, 20, bytes, &failure));
+    EXPECT_EQ(failure.cause, file_cause::other);
+    EXPECT_EQ(failure.detail, "the file shrank while being read");
 }
 
 TEST(regular_file, its_name_keeps_opening_the_file_that_was_checked) {

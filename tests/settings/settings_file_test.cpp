@@ -83,7 +83,7 @@ TEST(write_configuration_entries, a_read_only_folder_fails_and_leaves_the_file_w
         std::string error;
         const bool written = write_configuration_entries(
             file, {{"database", "dbname", "a.xls"}, {"photo", "photo_width", "413"}}, &error);
-        return written || error.find("tavrosin.ini无法写入") == std::string::npos;
+        return written || error != "无法写入“" + folder.path().string() + "”，没有权限。";
     }));
     EXPECT_EQ(read_file_bytes(file), old_content);
 }

@@ -611,7 +611,7 @@ TEST_F(settings_window_test, a_write_that_fails_is_told_and_keeps_the_window_wit
              std::filesystem::remove(ini_path());
              write_file_bytes(ini_path(), content);
          },
-         "tavrosin.ini无法写入"},
+         "无法写入“" + ini_path().string() + "”，那里是一个文件夹，不是文件。"},
         {"the file's place is taken by a FIFO",
          [&](settings_window*) {
              std::filesystem::remove(ini_path());
@@ -621,7 +621,7 @@ TEST_F(settings_window_test, a_write_that_fails_is_told_and_keeps_the_window_wit
              std::filesystem::remove(ini_path());
              write_file_bytes(ini_path(), content);
          },
-         "tavrosin.ini无法写入（同名的不是文件）"},
+         "无法写入“" + ini_path().string() + "”，那里不是普通文件（可能是管道或设备）。"},
         {"a pasted field name with line breaks",
          [&](settings_window* window) {
              window->组合框4->setEditText(QString::fromStdString(injected_field_name));

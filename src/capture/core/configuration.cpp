@@ -17,14 +17,14 @@ void write_default_configuration() {
     const std::filesystem::path path = configuration_file_path();
     std::error_code error;
     if (std::filesystem::exists(path, error)) return;
-    std::string reason;
+    file_failure failure;
     if (error)
-        reason = error.message();  // whether a file is there is unknown: nothing is written
-    else if (write_file_atomically(path, default_configuration(), &reason))
+        failure.detail = error.message();  // whether a file is there is unknown: nothing is written
+    else if (write_file_atomically(path, default_configuration(), &failure))
         return;
     qCWarning(log_configuration).noquote()
         << "could not write the default configuration" << QString::fromStdString(path.string())
-        << ":" << QString::fromStdString(reason);
+        << ":" << QString::fromStdString(failure.detail);
 }
 
 void read_database_path(capture_state& state) {

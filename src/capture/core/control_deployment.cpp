@@ -21,7 +21,10 @@ bool place_control_file(const std::filesystem::path& path, std::string_view stor
         reason = error ? error.message() : "something other than a file is there";
         return false;
     }
-    return write_file_atomically(path, stored, &reason);
+    file_failure failure;
+    if (write_file_atomically(path, stored, &failure)) return true;
+    reason = failure.detail;
+    return false;
 }
 
 }  // namespace

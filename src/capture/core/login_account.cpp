@@ -5,7 +5,7 @@
 #include <QLoggingCategory>
 #include <cstdint>
 
-#include "platform/ini_file.h"
+#include "platform/configuration_file.h"
 
 Q_LOGGING_CATEGORY(login_log, "tavrosin.login")
 
@@ -69,14 +69,14 @@ std::string password_hash_refusal(std::string_view hash) {
 }
 
 login_account read_login_account(const std::filesystem::path& configuration_file) {
-    std::string reason;
-    const ini_contents configuration = ini_contents::read(configuration_file, &reason);
+    file_failure failure;
+    const ini_contents configuration = ini_contents::read(configuration_file, &failure);
     login_account account{configuration.value(section, "account", "vepsa"),
                           configuration.value(section, "password_hash", ""),
                           {}};
     const std::string where = configuration_file.string() + ": ";
     if (configuration.status() == file_status::unreadable)
-        account.refusal = where + "the file cannot be read (" + reason + ")";
+        account.refusal = where + "the file cannot be read (" + failure.detail + ")";
     else if (login_section_repeated(configuration))
         account.refusal = where + "[capture_login] or one of its keys stands more than once";
     else if (!account.password_hash.empty())
@@ -91,21 +91,17 @@ bool store_login_account(const std::filesystem::path& configuration_file, const 
         if (error) *error = why;
         return false;
     };
-    std::string reason;
-    const ini_contents configuration = ini_contents::read(configuration_file, &reason);
-    if (configuration.status() == file_status::unreadable)
-        return fail("cannot read " + configuration_file.string() + " (" + reason + ")");
-    if (login_section_repeated(configuration))
-        return fail(
-            "[capture_login] or one of its keys stands more than once; remove the "
-            "extra lines, then set the login again");
-    if (sodium_init() < 0) return fail("libsodium cannot start");
+    // A file that cannot be read reads as empty here: the write below then says why.
+    if (login_section_repeated(ini_contents::read(configuration_file)))
+        return fail("“" + configuration_file.string() +
+                    "”中[capture_login]或它的项出现了不止一次，请删去多余的行，再设置帐号。");
+    if (sodium_init() < 0) return fail("密码库 libsodium 无法启动。");
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), written_passes,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return fail("not enough memory to hash the password");
-    return write_ini_values(configuration_file,
-                            {{section, "password_hash", hash}, {section, "account", name}}, error);
+        return fail("内存不足，无法为密码计算散列值。");
+    return write_configuration_entries(
+        configuration_file, {{section, "password_hash", hash}, {section, "account", name}}, error);
 }
 
 bool login_matches(const login_account& account, const std::string& name,

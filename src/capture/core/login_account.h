@@ -21,8 +21,9 @@ login_account read_login_account(const std::filesystem::path& configuration_file
 // for as long as its costs say). Empty when it may be verified.
 std::string password_hash_refusal(std::string_view hash);
 
-// Hashes the password and stores both in one write; false, with the reason in error, when the
-// file could not be written (it then stays as it was) or holds the section or its keys twice.
+// Hashes the password and stores both in one write; false, with the reason in Chinese in error,
+// when the file could not be written (it then stays as it was) or holds the section or its keys
+// twice.
 bool store_login_account(const std::filesystem::path& configuration_file, const std::string& name,
                          const std::string& password, std::string* error = nullptr);
 

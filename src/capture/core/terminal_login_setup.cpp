@@ -96,7 +96,7 @@ int set_login_from_terminal() {
     }
     std::string error;
     if (!store_login_account(configuration_file_path(), name, password, &error)) {
-        std::cerr << "无法写入 " << file << "：" << error << '\n';
+        std::cerr << error << "帐号未改动。\n";
         return 1;
     }
     std::cout << "帐号已保存到 " << file << '\n';

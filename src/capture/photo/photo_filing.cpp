@@ -63,8 +63,8 @@ store_result file_photo(const image_object& photo_image, const std::string& phot
     // Without overwrite the test above is made again in the step that puts the photo in place:
     // another store of the same record may have filed its photo in the meantime.
     file_write written = file_write::failed;
-    if (jpeg.empty())
-        result.failure = "cannot encode the photo as JPEG";
+    if (jpeg.empty())  // encode_jpeg has logged why
+        result.failure = {file_cause::other, path, "cannot encode the photo as JPEG"};
     else
         written = write_file_atomically(
             path, jpeg, overwrite ? existing_file::replace : existing_file::keep, &result.failure);
@@ -73,7 +73,6 @@ store_result file_photo(const image_object& photo_image, const std::string& phot
         return result;
     }
     if (written == file_write::failed) {
-        qCWarning(photo_filing_log) << result.failure.c_str();
         result.outcome = store_outcome::failed;
         return result;
     }

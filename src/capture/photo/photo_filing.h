@@ -6,6 +6,7 @@
 #include <string>
 
 #include "capture/core/capture_state.h"
+#include "platform/file_failure.h"
 
 // A filed photo larger than this is not read back or shown: no photo of ours comes near it.
 constexpr std::uint64_t filed_photo_size_limit = 64u << 20;
@@ -33,7 +34,7 @@ enum class store_outcome {
 struct store_result {
     store_outcome outcome = store_outcome::failed;
     std::string path;         // the photo's path
-    std::string failure;      // why the save failed
+    file_failure failure;     // why the save failed
     std::string filed_photo;  // after a save: the file's content, read back from disk
 };
 

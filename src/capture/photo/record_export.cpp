@@ -58,6 +58,6 @@ record_export_result export_record_list(const std::filesystem::path& program_fol
                   std::filesystem::u8path(record_export_file_name(current_table, local_time));
     const record_export_content content = record_export_bytes(field_captions, rows, photo_folder);
     result.replaced_characters = content.replaced_characters;
-    result.written = write_file_atomically(result.file, content.bytes, &result.error);
+    result.written = write_file_atomically(result.file, content.bytes, &result.failure);
     return result;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "capture/photo/record_list_rules.h"
+#include "platform/file_failure.h"
 
 struct record_export_content {
     std::string bytes;               // GBK
@@ -31,7 +32,7 @@ struct record_export_result {
     bool written = false;
     std::filesystem::path file;
     size_t replaced_characters = 0;
-    std::string error;  // why it was not written
+    file_failure failure;  // why it was not written
 };
 
 // Writes the export into the program folder through a temporary file: a file that cannot be

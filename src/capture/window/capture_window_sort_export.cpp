@@ -62,10 +62,8 @@ void capture_window::export_button_clicked() {
     }
     if (!exported.written) {
         // Nothing of the file is left: it is written whole or not at all.
-        prompts().message(
-            "警告！",
-            "列表数据没有导出：无法写入 " + exported.file.string() + "（" + exported.error + "）",
-            prompt_buttons::ok, prompt_icon::warning);
+        prompts().message("警告！", "列表数据没有导出：" + file_failure_text(exported.failure),
+                          prompt_buttons::ok, prompt_icon::warning);
         return;
     }
     std::string text = "文件已经写出，保存在 " + exported.file.string();

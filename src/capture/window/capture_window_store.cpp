@@ -32,8 +32,8 @@ void capture_window::store_photo_button_clicked() {
             prompts().message("提示：", "照片没有入库！原因：" + no_photo_reason(state_));
             return;
         case store_outcome::failed:
-            prompts().message("友情提醒：",
-                              "照片没有入库，库中原有的照片没有改变！原因：" + stored.failure);
+            prompts().message("友情提醒：", "照片没有入库，库中原有的照片没有改变！原因：" +
+                                                file_failure_text(stored.failure));
             return;
         case store_outcome::saved:
             break;
@@ -54,8 +54,8 @@ void capture_window::store_photo_button_clicked() {
 
 void capture_window::compression_combo_item_selected(int index) {
     std::string reason;
-    if (!write_ini_value(configuration_file_path(), "photo", "照片压缩选中项",
-                         std::to_string(index), &reason))
+    if (!write_configuration_entries(configuration_file_path(),
+                                     {{"photo", "照片压缩选中项", std::to_string(index)}}, &reason))
         prompts().message("友情提醒：",
                           "压缩率的选择没能存入配置文件，下次启动时不再是它！原因：" + reason);
     if (index > 1) prompts().message("友情提醒：", "你选择的压缩率是不是太高了，影响质量不？");

@@ -817,18 +817,20 @@ std::optional<std::vector<cell_table>> read_xls_workbook_cells(const std::filesy
         if (error) *error = path.string() + ": " + why;
         return std::nullopt;
     };
-    const auto file = regular_file::open(path, max_workbook_file_size, &reason);
-    if (!file) return fail(reason);
+    file_failure failure;
+    const auto file = regular_file::open(path, max_workbook_file_size, &failure);
+    if (!file) return fail(failure.detail);
     const auto size = static_cast<size_t>(file->size());
 
     // A look at the first bytes settles most files that are no workbook without reading them.
     std::string bytes;
     if (!file->read_at(0, std::min<size_t>(size, xls::compound_file_signature.size()), bytes,
-                       &reason))
-        return fail(reason);
+                       &failure))
+        return fail(failure.detail);
     const bool compound = bytes == xls::compound_file_signature;
     const bool bare_biff = bytes.size() >= 2 && xls::le16(bytes.data()) == xls::bof_record;
-    if ((compound || bare_biff) && !file->read_at(0, size, bytes, &reason)) return fail(reason);
+    if ((compound || bare_biff) && !file->read_at(0, size, bytes, &failure))
+        return fail(failure.detail);
     auto tables = read_workbook_bytes(bytes, reason);
     if (!tables) return fail(reason);
     return tables;
