@@ -6,7 +6,8 @@
 #   scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
 #   FUZZ_JOBS=4 scripts/fuzz.sh xls_reader 1200      # four processes at once
 #
-# Each target is one case below: its sources, include folders, libraries and seed files.
+# The targets are fuzz/TARGET_fuzz.cpp, built by fuzz/CMakeLists.txt on the product's libraries;
+# only their seed files are named here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 fixtures=$root/../shared/fixtures
@@ -14,38 +15,26 @@ target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]}
 seconds=${2:-60}
 shift $(($# >= 2 ? 2 : 1))
 
-sources=()
-includes=()
-libraries=()
-seeds=()
 shopt -s nullglob
 case "$target" in
-  xls_reader)
-    sources=("$root/fuzz/xls_reader_fuzz.cpp" "$root"/src/database/xls/*.cpp
-             "$root/src/database/field_value.cpp" "$root/src/platform/regular_file.cpp")
-    includes=("-I$root/src")
-    seeds=("$fixtures"/*.xls "$root"/tests/database/xls/*.xls)
-    ;;
-  mdb_header)
-    sources=("$root/fuzz/mdb_header_fuzz.cpp" "$root/src/database/mdb/mdb_header.cpp")
-    includes=("-I$root/src")
-    seeds=("$fixtures"/*.mdb)
-    ;;
+  xls_reader) seeds=("$fixtures"/*.xls "$root"/tests/database/xls/*.xls) ;;
+  mdb_header) seeds=("$fixtures"/*.mdb) ;;
   *)
     echo "unknown fuzz target '$target' (known: xls_reader, mdb_header)" >&2
     exit 2
     ;;
 esac
 
-out=$root/build-fuzz/$target
-mkdir -p "$out/corpus" "$out/artifacts"
-clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=undefined "${includes[@]}" "${sources[@]}" "${libraries[@]}" \
-  -o "$out/$target"
+build=$root/build-fuzz
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS=-O1 -DTAVROSIN_SANITIZE=ON -DTAVROSIN_FUZZ=ON -DTAVROSIN_TESTS=OFF >/dev/null
+cmake --build "$build" --target "${target}_fuzz" --parallel "$(nproc)"
 
+out=$build/$target
+mkdir -p "$out/corpus" "$out/artifacts"
 # Seeds over 256 KB would slow every run down more than they teach the fuzzer.
 for seed in "${seeds[@]}"; do
-  if [[ -f $seed && $(stat -c %s "$seed") -le 262144 ]]; then
+  if [[ $(stat -c %s "$seed") -le 262144 ]]; then
     cp -n "$seed" "$out/corpus/" || true
   fi
 done
@@ -55,4 +44,4 @@ if [[ ${FUZZ_JOBS:-1} -gt 1 ]]; then
   options+=(-fork="$FUZZ_JOBS")
 fi
 cd "$out"
-exec "./$target" "${options[@]}" "$@" corpus
+exec "./${target}_fuzz" "${options[@]}" "$@" corpus

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds with AddressSanitizer and UndefinedBehaviorSanitizer, checks the
-# formatting and runs every test, a second time under a German locale. Fails when anything fails.
+# formatting, builds and briefly runs the fuzz targets and runs every test, a second time under a
+# German locale. Fails when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check_format.sh
 bash scripts/build.sh build-test Debug -DTAVROSIN_SANITIZE=ON
+# Every fuzz target builds (with clang, into build-fuzz) and runs a few seconds.
+for fuzz_target in fuzz/*_fuzz.cpp; do
+    bash scripts/fuzz.sh "$(basename "$fuzz_target" _fuzz.cpp)" 5 -verbosity=0
+done
 cd build-test
 
 # A failed test fails the run, with one exception: LeakSanitizer's tracer now and then crashes at

@@ -4,12 +4,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
 #include "platform/ini_file.h"
+#include "platform/log_categories.h"
 
 namespace {
 constexpr const char* section = "controls";
@@ -22,18 +25,34 @@ std::filesystem::path from_environment(const char* name) {
 // Both editions may change the registry at the same moment: each change reads, edits and
 // replaces the whole file, so changes take turns under a lock file beside it. The wait is
 // bounded; a lock that is not had in time fails the change.
+constexpr std::chrono::seconds lock_wait(2);
+
 class registry_lock {
   public:
     registry_lock() {
         const std::filesystem::path path = control_registry_path().string() + ".lock";
-        std::error_code ignored;
-        std::filesystem::create_directories(path.parent_path(), ignored);
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error) {
+            failure_ = "cannot create " + path.parent_path().string() + ": " + error.message();
+            return;
+        }
         descriptor_ =
             ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (descriptor_ < 0) return;
-        for (int tries = 0; tries < 200; ++tries) {
-            if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
-                held_ = true;
+        if (descriptor_ < 0) {
+            failure_ = "cannot open the lock " + path.string() + ": " + std::strerror(errno);
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + lock_wait;
+        while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                failure_ = "cannot take the lock " + path.string() + ": " + std::strerror(errno);
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                failure_ = "cannot take the lock " + path.string() +
+                           ": held by another program for " + std::to_string(lock_wait.count()) +
+                           " s";
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -44,12 +63,20 @@ class registry_lock {
     }
     registry_lock(const registry_lock&) = delete;
     registry_lock& operator=(const registry_lock&) = delete;
-    bool held() const { return held_; }
+    bool held() const { return failure_.empty(); }
+    // Why the lock is not held.
+    const std::string& failure() const { return failure_; }
 
   private:
     int descriptor_ = -1;
-    bool held_ = false;
+    std::string failure_;
 };
+
+void log_failure(const std::filesystem::path& file, const char* outcome,
+                 const std::string& reason) {
+    qCWarning(log_controls).noquote() << "capture control" << QString::fromStdString(file.string())
+                                      << outcome << QString::fromStdString(reason);
+}
 }  // namespace
 
 std::filesystem::path temporary_folder_path() {
@@ -65,15 +92,25 @@ std::filesystem::path control_registry_path() {
 
 bool register_control(const std::string& class_id, const std::filesystem::path& file) {
     const registry_lock lock;
-    return lock.held() &&
-           write_ini_value(control_registry_path(), section, class_id, file.string());
+    std::string reason = lock.failure();
+    if (lock.held() &&
+        write_ini_value(control_registry_path(), section, class_id, file.string(), &reason))
+        return true;
+    log_failure(file, "not registered:", reason);
+    return false;
 }
 
 bool unregister_control(const std::string& class_id, const std::filesystem::path& file) {
-    const registry_lock lock;
-    if (!lock.held()) return false;
+    // Another file's record, or none, is not ours to remove: nothing to take the lock for. The
+    // registry is replaced whole, so reading it needs no lock.
     if (registered_control(class_id) != file) return true;
-    return write_ini_value(control_registry_path(), section, class_id, "");
+    const registry_lock lock;
+    std::string reason = lock.failure();
+    if (lock.held() && (registered_control(class_id) != file ||
+                        write_ini_value(control_registry_path(), section, class_id, "", &reason)))
+        return true;
+    log_failure(file, "still registered:", reason);
+    return false;
 }
 
 std::optional<std::filesystem::path> registered_control(const std::string& class_id) {

@@ -13,10 +13,12 @@ std::filesystem::path temporary_folder_path();
 // $XDG_CONFIG_HOME/tavrosin/controls.ini, else ~/.config/tavrosin/controls.ini.
 std::filesystem::path control_registry_path();
 
-// Records file as the control of class_id; false when the registry cannot be written.
+// Records file as the control of class_id. False when the registry cannot be changed (its lock
+// not had within 2 s, or the file not written), which is logged (tavrosin.controls) with the
+// reason.
 bool register_control(const std::string& class_id, const std::filesystem::path& file);
 
-// Removes the record when it names this file.
+// Removes the record when it names this file. False, logged as above, when such a record stays.
 bool unregister_control(const std::string& class_id, const std::filesystem::path& file);
 
 // The file registered for class_id, if any.

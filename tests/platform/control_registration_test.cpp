@@ -1,20 +1,49 @@
 #include "platform/control_registration.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
+#include "support/log_capture.h"
 #include "support/temporary_folder.h"
 
 namespace {
+
+using std::chrono::steady_clock;
+
+// The registry's lock held as another program holds it: through an open file description of its
+// own.
+class held_lock {
+  public:
+    explicit held_lock(const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
+        descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::flock(descriptor_, LOCK_EX | LOCK_NB), 0) << path << ": " << strerror(errno);
+    }
+    ~held_lock() { ::close(descriptor_); }
+    held_lock(const held_lock&) = delete;
+    held_lock& operator=(const held_lock&) = delete;
+
+  private:
+    int descriptor_;
+};
 
 class control_registration_test : public ::testing::Test {
   protected:
     void SetUp() override { setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1); }
     void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
     temporary_folder folder;
+    const std::filesystem::path registry = folder / "tavrosin/controls.ini";
+    const std::filesystem::path lock = folder / "tavrosin/controls.ini.lock";
+    const std::filesystem::path file = folder / "mereth.txt";
 };
 
 TEST_F(control_registration_test, each_class_keeps_its_own_record) {
@@ -55,6 +84,60 @@ TEST_F(control_registration_test, programs_at_the_same_time_keep_each_others_rec
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "exit " << WEXITSTATUS(status) << " (1: a record was lost)";
     }
+}
+
+// A registration that fails after a bounded wait, and the log says what failed: the lock, or the
+// file behind it.
+TEST_F(control_registration_test, a_failed_registration_names_what_failed) {
+    const struct {
+        bool held;
+        std::filesystem::path folder_in_the_way;
+        std::string reason;
+    } cases[] = {
+        {true, {}, "cannot take the lock " + lock.string() + ": held by another program for 2 s"},
+        {false, lock, "cannot open the lock " + lock.string() + ": " + strerror(EISDIR)},
+        {false, registry, "cannot read " + registry.string()},
+    };
+    for (const auto& fault : cases) {
+        std::optional<held_lock> other;
+        if (fault.held) other.emplace(lock);
+        if (!fault.folder_in_the_way.empty())
+            std::filesystem::create_directories(fault.folder_in_the_way);
+        log_capture log;
+        const auto start = steady_clock::now();
+        EXPECT_FALSE(register_control("{V}", file)) << fault.reason;
+        EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(4)) << fault.reason;
+        EXPECT_FALSE(registered_control("{V}")) << fault.reason;
+        const auto lines = log.messages("tavrosin.controls");
+        ASSERT_EQ(lines.size(), 1u) << fault.reason;
+        EXPECT_TRUE(lines[0].starts_with("capture control " + file.string() +
+                                         " not registered: " + fault.reason))
+            << lines[0];
+        other.reset();
+        std::filesystem::remove_all(folder / "tavrosin");
+    }
+}
+
+// Closing takes the lock only to remove a record of this file: with none there, a held lock
+// neither holds it up nor gets logged; with one, the log says that it stays and why.
+TEST_F(control_registration_test, closing_waits_for_the_lock_only_to_remove_a_record) {
+    {
+        const held_lock other(lock);
+        log_capture log;
+        const auto start = steady_clock::now();
+        EXPECT_TRUE(unregister_control("{V}", file));
+        EXPECT_LT(steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_TRUE(log.messages("tavrosin.controls").empty());
+    }
+    ASSERT_TRUE(register_control("{V}", file));
+    const held_lock other(lock);
+    log_capture log;
+    EXPECT_FALSE(unregister_control("{V}", file));
+    EXPECT_EQ(registered_control("{V}"), file);
+    EXPECT_EQ(log.messages("tavrosin.controls"),
+              std::vector<std::string>{"capture control " + file.string() +
+                                       " still registered: cannot take the lock " + lock.string() +
+                                       ": held by another program for 2 s"});
 }
 
 }  // namespace

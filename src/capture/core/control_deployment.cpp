@@ -38,13 +38,9 @@ void deploy_control(capture_state& state, const edition& edition) {
                                           << "not registered:" << QString::fromStdString(reason);
         return;
     }
-    if (!register_control(edition.control_class_id, path))
-        qCWarning(log_controls).noquote()
-            << "capture control not registered: cannot write" << text_of(control_registry_path());
+    register_control(edition.control_class_id, path);  // logs its own failure
 }
 
 void remove_control(const capture_state& state, const edition& edition) {
-    if (!unregister_control(edition.control_class_id, state.control_temp_path))
-        qCWarning(log_controls).noquote()
-            << "capture control still registered: cannot write" << text_of(control_registry_path());
+    unregister_control(edition.control_class_id, state.control_temp_path);  // logs its own failure
 }
