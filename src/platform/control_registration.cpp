@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/file_failure.h"
 #include "platform/ini_file.h"
 #include "platform/log_categories.h"
 
@@ -77,6 +78,11 @@ void log_failure(const std::filesystem::path& file, const char* outcome,
     qCWarning(log_controls).noquote() << "capture control" << QString::fromStdString(file.string())
                                       << outcome << QString::fromStdString(reason);
 }
+// The file and the system's words, for the log.
+std::string write_failure(const file_failure& failure) {
+    return failure.path.string() + ": " + failure.detail;
+}
+
 }  // namespace
 
 std::filesystem::path temporary_folder_path() {
@@ -92,11 +98,11 @@ std::filesystem::path control_registry_path() {
 
 bool register_control(const std::string& class_id, const std::filesystem::path& file) {
     const registry_lock lock;
-    std::string reason = lock.failure();
+    file_failure failure;
     if (lock.held() &&
-        write_ini_value(control_registry_path(), section, class_id, file.string(), &reason))
+        write_ini_value(control_registry_path(), section, class_id, file.string(), &failure))
         return true;
-    log_failure(file, "not registered:", reason);
+    log_failure(file, "not registered:", lock.held() ? write_failure(failure) : lock.failure());
     return false;
 }
 
@@ -105,11 +111,11 @@ bool unregister_control(const std::string& class_id, const std::filesystem::path
     // registry is replaced whole, so reading it needs no lock.
     if (registered_control(class_id) != file) return true;
     const registry_lock lock;
-    std::string reason = lock.failure();
+    file_failure failure;
     if (lock.held() && (registered_control(class_id) != file ||
-                        write_ini_value(control_registry_path(), section, class_id, "", &reason)))
+                        write_ini_value(control_registry_path(), section, class_id, "", &failure)))
         return true;
-    log_failure(file, "still registered:", reason);
+    log_failure(file, "still registered:", lock.held() ? write_failure(failure) : lock.failure());
     return false;
 }
 

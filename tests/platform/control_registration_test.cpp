@@ -96,7 +96,7 @@ TEST_F(control_registration_test, a_failed_registration_names_what_failed) {
     } cases[] = {
         {true, {}, "cannot take the lock " + lock.string() + ": held by another program for 2 s"},
         {false, lock, "cannot open the lock " + lock.string() + ": " + strerror(EISDIR)},
-        {false, registry, "cannot read " + registry.string()},
+        {false, registry, registry.string() + ": "},
     };
     for (const auto& fault : cases) {
         std::optional<held_lock> other;
