@@ -15,7 +15,7 @@
 #include "capture/photo/record_list_model.h"
 #include "capture/photo/record_list_rules.h"
 #include "database/database_connection.h"
-#include "platform/interface_style.h"
+#include "interface/interface_style.h"
 #include "rosters.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/deferred_close.h"
+#include "interface/deferred_close.h"
 #include "settings/settings_file.h"
 
 file_name_edit::file_name_edit(QWidget* parent) : QWidget(parent) {

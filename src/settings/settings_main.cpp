@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
+#include "interface/interface_style.h"
+#include "interface/window_prompts.h"
 #include "platform/atomic_file.h"
-#include "platform/interface_style.h"
-#include "platform/window_prompts.h"
 #include "settings/settings_state.h"
 #include "settings/settings_window.h"
 

@@ -24,10 +24,10 @@
 #include <functional>
 
 #include "database/database_connection.h"
+#include "interface/windows.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/text_encoding.h"
-#include "platform/windows.h"
 #include "support/closing.h"
 #include "support/fixtures.h"
 #include "support/hostile_workbook.h"

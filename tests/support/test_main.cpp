@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "platform/interface_style.h"
+#include "interface/interface_style.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -6,10 +6,10 @@
 #include "capture/core/capture_state.h"
 #include "capture/core/login_window.h"
 #include "capture/core/terminal_login_setup.h"
+#include "interface/interface_style.h"
+#include "interface/window_prompts.h"
+#include "interface/windows.h"
 #include "platform/atomic_file.h"
-#include "platform/interface_style.h"
-#include "platform/window_prompts.h"
-#include "platform/windows.h"
 
 int capture_main(int argc, char** argv, const edition& edition,
                  capture_window_opener open_capture) {

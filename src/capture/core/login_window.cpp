@@ -10,8 +10,8 @@
 #include "capture/core/configuration.h"
 #include "capture/core/login_account.h"
 #include "capture/core/search_window.h"
-#include "platform/control_placement.h"
-#include "platform/deferred_close.h"
+#include "interface/control_placement.h"
+#include "interface/deferred_close.h"
 #include "platform/nested_event_loop.h"
 #include "platform/operator_prompts.h"
 

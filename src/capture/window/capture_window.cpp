@@ -16,7 +16,7 @@
 #include "capture/photo/photo_path.h"
 #include "capture/photo/record_list_model.h"
 #include "capture/window/selection_frame_widget.h"
-#include "platform/deferred_close.h"
+#include "interface/deferred_close.h"
 #include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
 #include "platform/text_number.h"

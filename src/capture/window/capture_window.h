@@ -17,7 +17,8 @@
 #include "capture/photo/capture_layout.h"
 #include "capture/window/capture_device.h"
 #include "database/database_connection.h"
-#include "platform/hotkeys.h"
+#include "interface/hotkey_facility_choice.h"
+#include "interface/hotkeys.h"
 #include "platform/sound_player.h"
 
 class QCheckBox;

@@ -4,7 +4,7 @@
 #include "capture/window/capture_window.h"
 #include "platform/configuration_file.h"
 #include "platform/operator_prompts.h"
-#include "platform/stamp_font_dialog.h"
+#include "platform/stamp_font_question.h"
 #include "platform/text_number.h"
 
 void capture_window::capture_photo_font_button_clicked() {

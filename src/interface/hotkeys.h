@@ -2,13 +2,12 @@
 // System-wide one-key hot keys: a key without modifier keys that acts from anywhere in the
 // system while a window holds it. On X11 the key is grabbed on the root window; elsewhere
 // (Wayland, offscreen) an application-wide shortcut stands in, which acts only while one of the
-// program's windows is active. create_hotkey_facility() chooses.
+// program's windows is active. create_hotkey_facility() (hotkey_facility_choice.h) chooses.
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <map>
-#include <memory>
 
 class QWidget;
 
@@ -69,5 +68,3 @@ class hotkey_facility {
     int last_id_ = 0;
     QObject connections_;  // the context of the connections made here: they end with us
 };
-
-std::unique_ptr<hotkey_facility> create_hotkey_facility();

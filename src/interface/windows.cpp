@@ -1,4 +1,4 @@
-#include "platform/windows.h"
+#include "interface/windows.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/stamp_font_dialog.h"
+#include "interface/stamp_font_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,17 +10,8 @@
 #include <QSpinBox>
 #include <algorithm>
 
-#include "platform/deferred_close.h"
-#include "platform/text_number.h"
-
-QColor colour_of(int32_t windows_colour) {
-    const auto value = static_cast<uint32_t>(windows_colour);
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int32_t windows_colour(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
+#include "interface/deferred_close.h"
+#include "interface/windows_colour.h"
 
 stamp_font_dialog::stamp_font_dialog(const font_choice& preset, QWidget* parent)
     : QDialog(parent), colour_(preset.colour) {
@@ -92,21 +83,4 @@ std::optional<font_choice> run_stamp_font_dialog(const font_choice& preset, QWid
     stamp_font_dialog dialog(preset, parent);
     if (run_modal_dialog(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.chosen();
-}
-
-int32_t ask_stamp_font(int32_t& size, std::string& name, std::string& text_color,
-                       std::string& back_color) {
-    const font_choice preset{name, size, text_number(text_color)};
-    const font_choice font = prompts().choose_font(preset).value_or(preset);
-    size = font.size;
-    text_color = std::to_string(font.colour);
-    name = font.name;
-    if (prompts().message("", "文本背景颜色是否用透明色？", prompt_buttons::yes_no,
-                          prompt_icon::question) == prompt_answer::yes) {
-        back_color = "-16777216";
-        return 0;
-    }
-    const int32_t back = text_number(back_color);
-    back_color = std::to_string(prompts().choose_colour(back).value_or(back));
-    return 1;
 }

@@ -1,4 +1,4 @@
-#include "platform/interface_style.h"
+#include "interface/interface_style.h"
 
 #include <QApplication>
 #include <QFont>

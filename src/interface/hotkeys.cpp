@@ -1,11 +1,7 @@
-#include "platform/hotkeys.h"
+#include "interface/hotkeys.h"
 
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QWidget>
-
-#include "platform/hotkeys_shortcut.h"
-#include "platform/hotkeys_x11.h"
 
 Q_LOGGING_CATEGORY(hotkey_log, "tavrosin.hotkeys")
 
@@ -82,12 +78,4 @@ void hotkey_facility::run_handler(int id) {
     if (found == registrations_.end() || !found->second.receiver) return;
     const press_handler on_press = found->second.on_press;  // the handler may unregister
     on_press(id);
-}
-
-std::unique_ptr<hotkey_facility> create_hotkey_facility() {
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        if (std::unique_ptr<hotkey_facility> x11 = create_x11_hotkey_facility()) return x11;
-    qCInfo(hotkey_log) << "no X11 connection: hot keys act only while a window of the program "
-                          "is active";
-    return std::make_unique<shortcut_hotkey_facility>();
 }

@@ -1,11 +1,12 @@
-#include "platform/window_prompts.h"
+#include "interface/window_prompts.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "platform/stamp_font_dialog.h"
+#include "interface/stamp_font_dialog.h"
+#include "interface/windows_colour.h"
 
 namespace {
 

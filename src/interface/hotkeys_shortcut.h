@@ -6,7 +6,7 @@
 #include <QShortcut>
 #include <map>
 
-#include "platform/hotkeys.h"
+#include "interface/hotkeys.h"
 
 class shortcut_hotkey_facility final : public hotkey_facility {
   public:

@@ -1,7 +1,7 @@
 // The hot keys without X11 (offscreen): application-wide shortcuts, and the registration rules
 // every platform shares.
 
-#include "platform/hotkeys.h"
+#include "interface/hotkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <memory>
 #include <vector>
+
+#include "interface/hotkey_facility_choice.h"
 
 namespace {
 

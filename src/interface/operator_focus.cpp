@@ -1,4 +1,4 @@
-#include "platform/operator_focus.h"
+#include "interface/operator_focus.h"
 
 #include <QApplication>
 #include <QFocusEvent>

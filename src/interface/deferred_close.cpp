@@ -1,4 +1,4 @@
-#include "platform/deferred_close.h"
+#include "interface/deferred_close.h"
 
 #include <QDialog>
 #include <QEvent>

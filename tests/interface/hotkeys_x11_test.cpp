@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/hotkeys.h"
+#include "interface/hotkey_facility_choice.h"
+#include "interface/hotkeys.h"
 #include "support/other_x11_client.h"
 
 namespace {

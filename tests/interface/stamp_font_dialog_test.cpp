@@ -1,6 +1,6 @@
 // The stamp font dialog and the window prompts that open it.
 
-#include "platform/stamp_font_dialog.h"
+#include "interface/stamp_font_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/window_prompts.h"
+#include "interface/window_prompts.h"
+#include "interface/windows_colour.h"
 #include "support/scripted_prompts.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/hotkeys_x11.h"
+#include "interface/hotkeys_x11.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>

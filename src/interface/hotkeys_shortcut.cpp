@@ -1,4 +1,4 @@
-#include "platform/hotkeys_shortcut.h"
+#include "interface/hotkeys_shortcut.h"
 
 #include <QWidget>
 

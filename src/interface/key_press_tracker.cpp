@@ -1,4 +1,4 @@
-#include "platform/key_press_tracker.h"
+#include "interface/key_press_tracker.h"
 
 #include <QKeyEvent>
 
