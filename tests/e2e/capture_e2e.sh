@@ -17,8 +17,10 @@ cp "$program_dir/$program_file" "$program_dir/例子.xls" "$work/"
 export CAPTURE_TEST_CAMERAS=1 TAVROSIN_AUDIO_SINK=fakesink TMPDIR=$work XDG_CONFIG_HOME=$work/config
 
 # Without a window manager the capture window's client area sits at its own place; with a
-# 1920 x 1080 camera and a 300 x 400 photo the layout puts the live video at (9, 91) 320 x 240
-# and the store button at (669, 293) 96 x 32.
+# 1920 x 1080 camera and a 300 x 400 photo the layout puts the live video at (9, 91) 320 x 240,
+# the photo canvas at (669, 91) 150 x 200 and the store button at (669, 293) 96 x 32.
+live_video=(9 91 320 240)
+photo_canvas=(669 91 150 200)
 drag_frame_and_release() {
     xdotool mousemove --window "$1" 169 211 mousedown 1
     sleep 0.2
@@ -29,6 +31,38 @@ drag_frame_and_release() {
 click_store() { xdotool mousemove --window "$1" 717 309 click 1; }
 store() {
     if [ "$edition" = A ]; then xdotool key plus; else click_store "$1"; fi
+}
+
+# shows_test_pattern WINDOW X Y WIDTH HEIGHT: at least a quarter of that part of the window is in
+# the test pattern's strong colours; the blank video (black) and the empty canvas (white) have none.
+shows_test_pattern() {
+    import -window "$1" -depth 8 ppm:- 2>/dev/null | python3 -c '
+import re, sys
+x, y, width, height = map(int, sys.argv[1:])
+data = sys.stdin.buffer.read()
+header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+if not header:
+    sys.exit(1)
+row_bytes = int(header[1]) * 3
+pixels = data[header.end():]
+coloured = 0
+for row in range(y, y + height):
+    line = pixels[row * row_bytes + x * 3:row * row_bytes + (x + width) * 3]
+    coloured += sum(max(line[i:i + 3]) - min(line[i:i + 3]) >= 96 for i in range(0, len(line), 3))
+sys.exit(0 if coloured * 4 >= width * height else 1)
+' "${@:2}"
+}
+
+wait_shows_test_pattern() {  # window x y width height what
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until shows_test_pattern "${@:1:5}"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "no $6 after $E2E_TIMEOUT s" >&2
+            describe_screen
+            return 1
+        fi
+        sleep 0.1
+    done
 }
 
 # photo_checks FILE WIDTH HEIGHT: a JPEG of that pixel size marked 300 x 300 dots per inch.
@@ -68,9 +102,11 @@ take_and_store() {
     xdotool key Return   # the search box holds "*"
     capture=$(wait_for_window "$1")
     focus_window "$capture"
-    sleep 1   # the camera's first frames
+    wait_shows_test_pattern "$capture" "${live_video[@]}" "live video"
     drag_frame_and_release "$capture"
-    sleep 0.5
+    # The grab lets pending events run before the photo is made: a store taken there finds no
+    # photo. The operator stores once the photo shows.
+    wait_shows_test_pattern "$capture" "${photo_canvas[@]}" "photo on its canvas"
     store "$capture"
     wait_for_file "$2" || { ls -R "$work/photo" >&2; exit 1; }
     photo_checks "$2" 300 400
