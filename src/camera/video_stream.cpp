@@ -160,7 +160,8 @@ GstFlowReturn on_preview_sample(GstAppSink* sink, gpointer data) {
 }
 
 // Any thread: faults and the end of the stream become one message; the rest is dropped, as no
-// one reads the bus.
+// one reads the bus. A dropped message is ours to release: each holds its element, and so the
+// whole pipeline with its bus, alive.
 GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
     frame_relay& target = **static_cast<relay_pointer*>(data);
     QString fault;
@@ -189,6 +190,7 @@ GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
         }
         if (first) target.post_fault(fault);
     }
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 
