@@ -260,6 +260,9 @@ std::unique_ptr<video_stream::pipeline> video_stream::build_pipeline(const video
     gst_util_set_object_arg(G_OBJECT(scale), "chroma-mode", "none");
     GstCaps* shown = display_caps(display_size_);
     g_object_set(built->display_caps, "caps", shown, nullptr);
+    // The widget may resize while the source negotiates; a filter that refused the size it had a
+    // moment ago would stop the stream as not negotiated.
+    gst_util_set_object_arg(G_OBJECT(built->display_caps), "caps-change-mode", "delayed");
     gst_caps_unref(shown);
     for (GstElement* sink : {built->display_sink, built->full_sink})
         g_object_set(sink, "max-buffers", 1, "drop", TRUE, "sync", FALSE, nullptr);

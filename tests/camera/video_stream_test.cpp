@@ -201,3 +201,28 @@ TEST(video_stream, a_closed_stream_gives_back_its_descriptors) {
     }
     EXPECT_EQ(open_descriptors(), descriptors);
 }
+
+// The widget resizes at any moment, also while a newly opened source negotiates its caps.
+TEST(video_stream, the_display_size_may_change_while_the_stream_negotiates) {
+    scoped_scripted_prompts prompts;
+    video_stream stream;
+    frame_counter frames(stream);
+    for (int opening = 0; opening < 10; ++opening) {
+        const int before = frames.count;
+        ASSERT_TRUE(stream.open(test_pattern(), {320, 240, {30, 1}}));
+        QElapsedTimer clock;
+        clock.start();
+        const auto negotiating = [&] {
+            return frames.count == before && prompts.script.log.empty() &&
+                   clock.elapsed() < wait_ms;
+        };
+        for (int size = 0; negotiating(); ++size) {
+            stream.set_display_size({320, 180 + size % 2 * 60});
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(prompts.script.log.size(), 0u) << prompts.script.log.front().text;
+        stream.set_display_size({200, 150});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames.last.size() == QSize(200, 150); }, wait_ms))
+            << "opening " << opening;
+    }
+}
