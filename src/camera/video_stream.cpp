@@ -160,7 +160,8 @@ GstFlowReturn on_preview_sample(GstAppSink* sink, gpointer data) {
 }
 
 // Any thread: faults and the end of the stream become one message; the rest is dropped, as no
-// one reads the bus.
+// one reads the bus. A dropped message is ours to release: each holds its element, and so the
+// whole pipeline with its bus, alive.
 GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
     frame_relay& target = **static_cast<relay_pointer*>(data);
     QString fault;
@@ -189,6 +190,7 @@ GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
         }
         if (first) target.post_fault(fault);
     }
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 
@@ -258,6 +260,9 @@ std::unique_ptr<video_stream::pipeline> video_stream::build_pipeline(const video
     gst_util_set_object_arg(G_OBJECT(scale), "chroma-mode", "none");
     GstCaps* shown = display_caps(display_size_);
     g_object_set(built->display_caps, "caps", shown, nullptr);
+    // The widget may resize while the source negotiates; a filter that refused the size it had a
+    // moment ago would stop the stream as not negotiated.
+    gst_util_set_object_arg(G_OBJECT(built->display_caps), "caps-change-mode", "delayed");
     gst_caps_unref(shown);
     for (GstElement* sink : {built->display_sink, built->full_sink})
         g_object_set(sink, "max-buffers", 1, "drop", TRUE, "sync", FALSE, nullptr);

@@ -105,7 +105,8 @@ struct sound_player::stream {
     };
 
     // End and failure go to the player's thread as queued calls; everything else is dropped,
-    // so nothing piles up on a bus no one reads.
+    // so nothing piles up on a bus no one reads. A dropped message is ours to release: each
+    // holds its element, and so the whole playbin with its bus, alive.
     static GstBusSyncReply on_message(GstBus*, GstMessage* message, gpointer data) {
         const auto* target = static_cast<const relay*>(data);
         sound_player* player = target->player;
@@ -132,6 +133,7 @@ struct sound_player::stream {
             default:
                 break;
         }
+        gst_message_unref(message);
         return GST_BUS_DROP;
     }
 

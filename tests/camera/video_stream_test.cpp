@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "support/process_resources.h"
 #include "support/scripted_prompts.h"
 
 namespace {
@@ -179,3 +180,49 @@ TEST(video_stream, refuses_a_mode_the_source_does_not_offer) {
 }
 
 }  // namespace
+
+// Hundreds of openings a day: a stream closed, replaced by another mode or gone by a fault leaves
+// no pipeline behind, nor the descriptors of its bus.
+TEST(video_stream, a_closed_stream_gives_back_its_descriptors) {
+    scoped_scripted_prompts prompts;
+    video_stream stream;
+    ASSERT_TRUE(stream.open(test_pattern(), {320, 240, {30, 1}}));
+    stream.close();  // the first opening loads what stays loaded
+    const video_source failing = described_video_source(
+        "坏设备", "videotestsrc is-live=true ! identity error-after=2", {{320, 240, {{30, 1}}}});
+    const long descriptors = open_descriptors();
+    for (int opening = 0; opening < 4; ++opening) {
+        ASSERT_TRUE(stream.open(test_pattern(), {320, 240, {30, 1}}));
+        ASSERT_TRUE(stream.change_mode({640, 480, {30, 1}}));
+        EXPECT_EQ(stream.grab_frame().size(), QSize(640, 480));
+        stream.close();
+        ASSERT_TRUE(stream.open(failing));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.is_open(); }, wait_ms));
+    }
+    EXPECT_EQ(open_descriptors(), descriptors);
+}
+
+// The widget resizes at any moment, also while a newly opened source negotiates its caps.
+TEST(video_stream, the_display_size_may_change_while_the_stream_negotiates) {
+    scoped_scripted_prompts prompts;
+    video_stream stream;
+    frame_counter frames(stream);
+    for (int opening = 0; opening < 10; ++opening) {
+        const int before = frames.count;
+        ASSERT_TRUE(stream.open(test_pattern(), {320, 240, {30, 1}}));
+        QElapsedTimer clock;
+        clock.start();
+        const auto negotiating = [&] {
+            return frames.count == before && prompts.script.log.empty() &&
+                   clock.elapsed() < wait_ms;
+        };
+        for (int size = 0; negotiating(); ++size) {
+            stream.set_display_size({320, 180 + size % 2 * 60});
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(prompts.script.log.size(), 0u) << prompts.script.log.front().text;
+        stream.set_display_size({200, 150});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames.last.size() == QSize(200, 150); }, wait_ms))
+            << "opening " << opening;
+    }
+}

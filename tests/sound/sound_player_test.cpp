@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/log_capture.h"
+#include "support/process_resources.h"
 
 namespace {
 
@@ -236,6 +237,25 @@ TEST_F(sound_player_test, stop_ends_the_sound_and_the_player_plays_again) {
     player.play_looped(midi_note(300));
     EXPECT_TRUE(player.playing());
     EXPECT_TRUE(wait_for([&] { return heard().size() > after_stop; }, 2000));
+}
+
+// Thousands of grab and store sounds a day: a sound that ended or was stopped leaves no pipeline
+// behind, nor the descriptors of its bus.
+TEST_F(sound_player_test, ended_and_stopped_sounds_give_back_their_descriptors) {
+    const std::string click = wav_tone(0.05, 0.5);
+    sound_player player(probe_sink);
+    player.play_once(click);  // the first sound loads what stays loaded
+    ASSERT_TRUE(wait_for([&] { return !player.playing(); }, 2000));
+    const long descriptors = open_descriptors();
+    for (int sound = 0; sound < 4; ++sound) {
+        player.play_once(click);
+        ASSERT_TRUE(wait_for([&] { return !player.playing(); }, 2000));
+        ear::instance().clear();
+        player.play_looped(midi_note(300));
+        ASSERT_TRUE(wait_for([] { return !heard().empty(); }, 2000));
+        player.stop();
+    }
+    EXPECT_EQ(open_descriptors(), descriptors);
 }
 
 struct broken_case {
