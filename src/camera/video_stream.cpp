@@ -67,6 +67,29 @@ GstCaps* display_caps(QSize size) {
                                std::max(1, size.height()), nullptr);
 }
 
+void stop_first(GstElement* element) {
+    gst_element_set_locked_state(element, TRUE);
+    gst_element_set_state(element, GST_STATE_NULL);
+}
+
+// Stops the elements that make the frames before the rest of the pipeline: a frame pushed into an
+// element that is already shutting down may be dropped without being released, and the buffer
+// pool it came from stays with it (imagefreeze, behind the test patterns, does so).
+void stop_producers(GstElement* source) {
+    if (!GST_IS_BIN(source)) {
+        stop_first(source);
+        return;
+    }
+    GstIterator* producers = gst_bin_iterate_sources(GST_BIN(source));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(producers, &item) == GST_ITERATOR_OK) {
+        stop_first(GST_ELEMENT(g_value_get_object(&item)));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(producers);
+}
+
 }  // namespace
 
 // What the streaming threads hand to the interface thread; the two posts queue calls there.
@@ -82,6 +105,7 @@ struct frame_relay {
 
 struct video_stream::pipeline {
     GstElement* bin = nullptr;
+    GstElement* source_element = nullptr;  // the camera's element, or a described source's bin
     GstElement* source_caps = nullptr;
     GstElement* valve = nullptr;
     GstElement* display_caps = nullptr;
@@ -95,6 +119,7 @@ struct video_stream::pipeline {
 
     ~pipeline() {
         if (!bin) return;
+        if (source_element) stop_producers(source_element);
         gst_element_set_state(bin, GST_STATE_NULL);
         GstBus* bus = gst_element_get_bus(bin);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
@@ -228,6 +253,7 @@ std::unique_ptr<video_stream::pipeline> video_stream::build_pipeline(const video
     GstElement* source_element = make_source_element(source);
     if (!source_element) return nullptr;
     gst_bin_add(GST_BIN(bin), source_element);
+    built->source_element = source_element;
     const bool camera_balance = GST_IS_COLOR_BALANCE(source_element);
     const bool jpeg = gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg");
 
