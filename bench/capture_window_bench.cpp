@@ -1,18 +1,26 @@
 // The capture window over a 20,000-row roster: its opening (form, query, fill, device, layout)
-// with the memory the process then holds, and a full-HD grab to the photo on its canvas.
+// with the memory the process then holds, and a full-HD grab to the photo on its canvas; and a
+// working day's openings and closings, which must give back every descriptor and all memory.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "capture/core/edition.h"
 #include "capture/photo/record_list_model.h"
 #include "capture/window/capture_window.h"
 #include "platform/control_registration.h"
+#include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -28,6 +36,7 @@ struct capture_setting {
         setenv("CAPTURE_TEST_CAMERAS", "1", 1);
         setenv("TAVROSIN_AUDIO_SINK", "fakesink", 1);
         register_control(v_edition.control_class_id, folder / "mereth.txt");
+        register_control(a_edition.control_class_id, folder / "merethavcap.txt");
         state.database_path = (fs::path(TAVROSIN_FIXTURES) / "roster-big.mdb").string();
         state.database_kind = "mdb";
         state.current_table = "[学生]";
@@ -86,6 +95,88 @@ void grab_to_the_photo_canvas(benchmark::State& state) {
     for (auto _ : state) window->capture_button_clicked();
 }
 BENCHMARK(grab_to_the_photo_canvas)->Unit(benchmark::kMillisecond);
+
+long open_descriptors() {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+}
+
+double resident_megabytes() {
+    long size = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// What the program holds on its heap, without the space that the allocator keeps for reuse.
+double heap_megabytes() {
+    const struct mallinfo2 usage = mallinfo2();
+    return static_cast<double>(usage.uordblks + usage.hblkhd) / (1 << 20);
+}
+
+// Keeps what the window would have told the operator: a grab or a store that failed.
+struct counted_prompts final : operator_prompts {
+    prompt_answer message(const std::string&, const std::string& text, prompt_buttons buttons,
+                          prompt_icon) override {
+        told.push_back(text);
+        return answer_when_dismissed(buttons);
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&,
+                                     bool) override {
+        return std::nullopt;
+    }
+    std::vector<std::string> told;
+};
+
+// A working day: the window opened as the search window's query opens it and closed, with two
+// test cameras, the editions in turn, and in some openings the second camera, a grab and a store.
+// One iteration is one opening. Descriptors and memory are counted after the first openings, which
+// load what the program keeps for good; the openings must keep neither.
+void open_and_close_the_window(benchmark::State& state) {
+    capture_setting setting;
+    setting.state.database_path = (fs::path(TAVROSIN_FIXTURES) / "roster-cn.mdb").string();
+    setenv("CAPTURE_TEST_CAMERAS", "2", 1);
+    counted_prompts prompts;
+    set_prompts(&prompts);
+    QWidget search;  // the parent all day long, as the search window is
+    int opening = 0;
+    const auto open_and_close = [&] {
+        const edition& edition = opening % 2 == 0 ? v_edition : a_edition;
+        const int steps = opening / 2 % 4;  // nothing; a grab; and a store; on the second camera
+        ++opening;
+        open_capture_window(setting.state, edition, setting.suggestions, &search);
+        capture_window* window = search.findChildren<capture_window*>().last();
+        if (steps == 3) window->device_combo_item_selected(1);
+        if (steps >= 1) window->capture_button_clicked();
+        if (steps >= 2) {
+            window->是否覆盖选择框->setChecked(true);
+            window->store_photo_button_clicked();
+        }
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int first = 0; first < 8; ++first) open_and_close();
+    const long descriptors = open_descriptors();
+    const double resident = resident_megabytes();
+    const double heap = heap_megabytes();
+    for (auto _ : state) open_and_close();
+    const long descriptors_after = open_descriptors();
+    const double resident_growth = resident_megabytes() - resident;
+    set_prompts(nullptr);
+    state.counters["fd_before"] = static_cast<double>(descriptors);
+    state.counters["fd_after"] = static_cast<double>(descriptors_after);
+    state.counters["RSS_MB"] = resident;
+    state.counters["RSS_growth_MB"] = resident_growth;
+    state.counters["heap_growth_MB"] = heap_megabytes() - heap;
+    const std::string measured = std::to_string(descriptors) + " -> " +
+                                 std::to_string(descriptors_after) + " descriptors, RSS +" +
+                                 std::to_string(resident_growth) + " MB";
+    if (!prompts.told.empty())
+        state.SkipWithError(("the operator was told: " + prompts.told.front()).c_str());
+    else if (!search.findChildren<capture_window*>().isEmpty())
+        state.SkipWithError("a closed window is still there");
+    else if (descriptors_after != descriptors || resident_growth >= 5.0)
+        state.SkipWithError(("the openings kept what they took: " + measured).c_str());
+}
+BENCHMARK(open_and_close_the_window)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 
