@@ -16,6 +16,7 @@
 
 #include "capture/device/device_dialogs.h"
 #include "capture/device/videocapx_device.h"
+#include "platform/program_start.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ measurement measure(int seconds, int& frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    apply_program_wide_settings();  // as the programs run
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("CAPTURE_TEST_CAMERAS", "1", 1);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

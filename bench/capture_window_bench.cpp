@@ -22,6 +22,7 @@
 #include "platform/control_registration.h"
 #include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
+#include "platform/program_start.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ BENCHMARK(open_and_close_the_window)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
+    apply_program_wide_settings();  // as the programs run
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

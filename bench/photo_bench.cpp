@@ -15,8 +15,8 @@
 #include "capture/photo/record_list_model.h"
 #include "capture/photo/record_list_rules.h"
 #include "database/database_connection.h"
-#include "interface/interface_style.h"
 #include "rosters.h"
+#include "widgets/interface_style.h"
 
 namespace {
 

@@ -3,22 +3,20 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QLoggingCategory>
 #include <algorithm>
 #include <mutex>
 #include <set>
 #include <system_error>
 
-namespace {
+#include "platform/log_categories.h"
 
-Q_LOGGING_CATEGORY(atomic_file_log, "tavrosin.files")
+namespace {
 
 // Our temporary files: prefix, six random letters or digits, suffix; 20 bytes whatever the name
 // of the file written.
@@ -50,8 +48,8 @@ std::filesystem::path first_non_folder(const std::filesystem::path& path) {
 bool fail(file_failure* failure, const char* what, const std::filesystem::path& path) {
     const int error = errno;
     file_failure said = file_failure_of(error, error == ENOTDIR ? first_non_folder(path) : path);
-    qCWarning(atomic_file_log).noquote() << what << QString::fromStdString(path.string()) << ":"
-                                         << QString::fromStdString(said.detail);
+    qCWarning(log_files).noquote() << what << QString::fromStdString(path.string()) << ":"
+                                   << QString::fromStdString(said.detail);
     if (failure) *failure = std::move(said);
     return false;
 }
@@ -83,7 +81,7 @@ bool first_write_in(const std::filesystem::path& folder) {
 void remove_stale_temporaries(const std::filesystem::path& folder, time_t now) {
     DIR* listing = opendir(folder.c_str());
     if (!listing) {
-        qCWarning(atomic_file_log) << "cannot list" << folder.c_str() << strerror(errno);
+        qCWarning(log_files) << "cannot list" << folder.c_str() << strerror(errno);
         return;
     }
     while (const dirent* entry = readdir(listing)) {
@@ -93,11 +91,11 @@ void remove_stale_temporaries(const std::filesystem::path& folder, time_t now) {
             !S_ISREG(status.st_mode) || now - status.st_mtim.tv_sec < stale_after_seconds)
             continue;
         if (unlinkat(dirfd(listing), entry->d_name, 0) == 0)
-            qCInfo(atomic_file_log)
-                << "removed the stale temporary file" << entry->d_name << "in" << folder.c_str();
+            qCInfo(log_files) << "removed the stale temporary file" << entry->d_name << "in"
+                              << folder.c_str();
         else if (errno != ENOENT)  // gone already: another writer removed it
-            qCWarning(atomic_file_log) << "cannot remove the stale temporary file" << entry->d_name
-                                       << "in" << folder.c_str() << strerror(errno);
+            qCWarning(log_files) << "cannot remove the stale temporary file" << entry->d_name
+                                 << "in" << folder.c_str() << strerror(errno);
     }
     closedir(listing);
 }
@@ -170,7 +168,7 @@ bool place_without_replacing(const std::string& temporary, const std::filesystem
         return false;
     // Left, the temporary name is a second name of the file in place: removed once stale.
     if (::unlink(temporary.c_str()) != 0)
-        qCWarning(atomic_file_log) << "cannot remove" << temporary.c_str() << strerror(errno);
+        qCWarning(log_files) << "cannot remove" << temporary.c_str() << strerror(errno);
     return true;
 }
 
@@ -197,5 +195,3 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
     return write_file_atomically(path, bytes, existing_file::replace, failure) ==
            file_write::written;
 }
-
-void ignore_file_size_signal() { signal(SIGXFSZ, SIG_IGN); }

@@ -23,8 +23,3 @@ enum class file_write { written, exists, failed };
 // get `exists`, having changed nothing.
 file_write write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                                  existing_file existing, file_failure* failure);
-
-// Makes a write beyond the file-size limit (ulimit -f) fail with an error, which is reported as
-// a full disk is, instead of ending the program in the middle of it. Called first by each
-// program.
-void ignore_file_size_signal();

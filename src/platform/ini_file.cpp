@@ -1,9 +1,9 @@
 #include "platform/ini_file.h"
 
-#include <QLoggingCategory>
 #include <cstring>
 
 #include "platform/atomic_file.h"
+#include "platform/log_categories.h"
 #include "platform/text_encoding.h"
 
 // The file is parsed in its own GBK bytes, without converting a line: the characters that shape
@@ -11,8 +11,6 @@
 // and the letters are found by stepping over whole characters.
 
 namespace {
-
-Q_LOGGING_CATEGORY(ini_file_log, "tavrosin.files")
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -248,8 +246,8 @@ bool write_ini_values(const std::filesystem::path& file, const std::vector<ini_e
                       file_failure* failure) {
     file_failure why;
     const auto fail = [&](const char* what) {
-        qCWarning(ini_file_log).noquote() << what << QString::fromStdString(file.string()) << ":"
-                                          << QString::fromStdString(why.detail);
+        qCWarning(log_files).noquote() << what << QString::fromStdString(file.string()) << ":"
+                                       << QString::fromStdString(why.detail);
         if (failure) *failure = why;
         return false;
     };

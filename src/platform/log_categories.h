@@ -8,3 +8,4 @@ Q_DECLARE_LOGGING_CATEGORY(log_sound)          // "tavrosin.sound": music and so
 Q_DECLARE_LOGGING_CATEGORY(log_launch)         // "tavrosin.launch": programs started
 Q_DECLARE_LOGGING_CATEGORY(log_configuration)  // "tavrosin.configuration": its default file
 Q_DECLARE_LOGGING_CATEGORY(log_controls)       // "tavrosin.controls": capture control files
+Q_DECLARE_LOGGING_CATEGORY(log_files)          // "tavrosin.files": file writes, the system's words

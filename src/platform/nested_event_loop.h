@@ -1,7 +1,7 @@
 #pragma once
 // Our own nested event loops: pending events run inside a handler, a message box, a dialog. While
 // one runs, the handler around it still has lines to run on its window, so windows hold their
-// close (interface/deferred_close.h) until the last of these loops has ended.
+// close (widgets/deferred_close.h) until the last of these loops has ended.
 
 #include <functional>
 

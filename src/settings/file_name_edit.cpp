@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "interface/deferred_close.h"
 #include "settings/settings_file.h"
+#include "widgets/deferred_close.h"
 
 file_name_edit::file_name_edit(QWidget* parent) : QWidget(parent) {
     name_box = new QLineEdit(this);

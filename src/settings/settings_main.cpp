@@ -2,14 +2,14 @@
 
 #include <QApplication>
 
-#include "interface/interface_style.h"
-#include "interface/window_prompts.h"
-#include "platform/atomic_file.h"
+#include "platform/program_start.h"
 #include "settings/settings_state.h"
 #include "settings/settings_window.h"
+#include "widgets/interface_style.h"
+#include "widgets/window_prompts.h"
 
 int settings_main(int argc, char** argv) {
-    ignore_file_size_signal();
+    apply_program_wide_settings();
     QApplication application(argc, argv);
     apply_interface_style(application);
     window_prompts message_boxes;

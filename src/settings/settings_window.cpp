@@ -16,14 +16,14 @@
 
 #include "database/database_connection.h"
 #include "database/table_listing.h"
-#include "interface/control_placement.h"
-#include "interface/deferred_close.h"
 #include "platform/configuration_file.h"
 #include "platform/ini_file.h"
 #include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
 #include "platform/stamp_font_question.h"
 #include "settings/settings_file.h"
+#include "widgets/control_placement.h"
+#include "widgets/deferred_close.h"
 
 std::string_view embedded_settings_picture_1();
 std::string_view embedded_settings_picture_2();

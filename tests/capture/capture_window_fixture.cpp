@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "capture/core/configuration.h"
-#include "interface/windows.h"
 #include "platform/control_registration.h"
 #include "platform/program_folder.h"
 #include "platform/text_encoding.h"
+#include "widgets/windows.h"
 
 void capture_window_fixture::SetUp() {
     set_program_folder(folder.path());

@@ -26,8 +26,8 @@
 #include "capture/device/videocapx_device.h"
 #include "capture/window/selection_frame_widget.h"
 #include "capture_window_fixture.h"
-#include "interface/windows.h"
 #include "platform/control_registration.h"
+#include "widgets/windows.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 
 #include "capture/core/configuration.h"
 #include "capture/core/login_account.h"
-#include "interface/windows.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "support/closing.h"
 #include "support/scripted_prompts.h"
 #include "support/temporary_folder.h"
 #include "support/typing.h"
+#include "widgets/windows.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include <functional>
 
 #include "database/database_connection.h"
-#include "interface/windows.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/text_encoding.h"
@@ -35,6 +34,7 @@
 #include "support/scripted_prompts.h"
 #include "support/temporary_folder.h"
 #include "support/typing.h"
+#include "widgets/windows.h"
 
 namespace {
 

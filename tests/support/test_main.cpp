@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "interface/interface_style.h"
+#include "platform/program_start.h"
+#include "widgets/interface_style.h"
 
 int main(int argc, char** argv) {
+    apply_program_wide_settings();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);

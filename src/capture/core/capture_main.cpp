@@ -6,14 +6,14 @@
 #include "capture/core/capture_state.h"
 #include "capture/core/login_window.h"
 #include "capture/core/terminal_login_setup.h"
-#include "interface/interface_style.h"
-#include "interface/window_prompts.h"
-#include "interface/windows.h"
-#include "platform/atomic_file.h"
+#include "platform/program_start.h"
+#include "widgets/interface_style.h"
+#include "widgets/window_prompts.h"
+#include "widgets/windows.h"
 
 int capture_main(int argc, char** argv, const edition& edition,
                  capture_window_opener open_capture) {
-    ignore_file_size_signal();
+    apply_program_wide_settings();
     if (argc == 2 && std::strcmp(argv[1], "--set-login") == 0) return set_login_from_terminal();
 
     capture_state state;  // outlives every window; its destructor is the exit clean-up

@@ -10,10 +10,10 @@
 #include "capture/core/configuration.h"
 #include "capture/core/login_account.h"
 #include "capture/core/search_window.h"
-#include "interface/control_placement.h"
-#include "interface/deferred_close.h"
 #include "platform/nested_event_loop.h"
 #include "platform/operator_prompts.h"
+#include "widgets/control_placement.h"
+#include "widgets/deferred_close.h"
 
 std::string_view embedded_login_picture();
 

@@ -6,7 +6,7 @@
 #include "capture/core/capture_state.h"
 #include "capture/core/capture_window_opener.h"
 #include "capture/core/edition.h"
-#include "interface/key_press_tracker.h"
+#include "widgets/key_press_tracker.h"
 
 class QLabel;
 class QLineEdit;

@@ -8,8 +8,8 @@
 
 #include "capture/core/capture_state.h"
 #include "capture/core/record_search.h"
-#include "interface/key_press_tracker.h"
-#include "interface/operator_focus.h"
+#include "widgets/key_press_tracker.h"
+#include "widgets/operator_focus.h"
 
 class QEvent;
 class QKeyEvent;

@@ -20,14 +20,14 @@
 #include "capture/core/search_box.h"
 #include "database/table_listing.h"
 #include "database/table_store.h"
-#include "interface/control_placement.h"
-#include "interface/deferred_close.h"
 #include "platform/log_categories.h"
 #include "platform/nested_event_loop.h"
 #include "platform/operator_prompts.h"
 #include "platform/process_launch.h"
 #include "platform/program_folder.h"
 #include "platform/sound_player.h"
+#include "widgets/control_placement.h"
+#include "widgets/deferred_close.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "camera/video_sources.h"
 #include "camera/video_stream.h"
 #include "capture/device/device_dialogs.h"
-#include "interface/deferred_close.h"
+#include "widgets/deferred_close.h"
 
 struct capture_control::state {
     explicit state(bool registered) : registered(registered) {}

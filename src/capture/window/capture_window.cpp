@@ -16,10 +16,10 @@
 #include "capture/photo/photo_path.h"
 #include "capture/photo/record_list_model.h"
 #include "capture/window/selection_frame_widget.h"
-#include "interface/deferred_close.h"
 #include "platform/operator_prompts.h"
 #include "platform/program_folder.h"
 #include "platform/text_number.h"
+#include "widgets/deferred_close.h"
 
 Q_LOGGING_CATEGORY(capture_window_log, "tavrosin.capture.window")
 

@@ -17,9 +17,9 @@
 #include "capture/photo/capture_layout.h"
 #include "capture/window/capture_device.h"
 #include "database/database_connection.h"
-#include "interface/hotkey_facility_choice.h"
-#include "interface/hotkeys.h"
 #include "platform/sound_player.h"
+#include "widgets/hotkey_facility_choice.h"
+#include "widgets/hotkeys.h"
 
 class QCheckBox;
 class QComboBox;

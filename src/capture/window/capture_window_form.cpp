@@ -18,7 +18,7 @@
 #include "capture/window/capture_window.h"
 #include "capture/window/selection_frame_widget.h"
 #include "capture/window/wrapping_button.h"
-#include "interface/control_placement.h"
+#include "widgets/control_placement.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The stamp font dialog and the window prompts that open it.
 
-#include "interface/stamp_font_dialog.h"
+#include "widgets/stamp_font_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "interface/window_prompts.h"
-#include "interface/windows_colour.h"
 #include "support/scripted_prompts.h"
+#include "widgets/window_prompts.h"
+#include "widgets/windows_colour.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The hot keys without X11 (offscreen): application-wide shortcuts, and the registration rules
 // every platform shares.
 
-#include "interface/hotkeys.h"
+#include "widgets/hotkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "interface/hotkey_facility_choice.h"
+#include "widgets/hotkey_facility_choice.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "interface/deferred_close.h"
+#include "widgets/deferred_close.h"
 
 #include <QDialog>
 #include <QEvent>

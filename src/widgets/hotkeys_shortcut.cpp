@@ -1,4 +1,4 @@
-#include "interface/hotkeys_shortcut.h"
+#include "widgets/hotkeys_shortcut.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "interface/stamp_font_dialog.h"
+#include "widgets/stamp_font_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,8 +10,8 @@
 #include <QSpinBox>
 #include <algorithm>
 
-#include "interface/deferred_close.h"
-#include "interface/windows_colour.h"
+#include "widgets/deferred_close.h"
+#include "widgets/windows_colour.h"
 
 stamp_font_dialog::stamp_font_dialog(const font_choice& preset, QWidget* parent)
     : QDialog(parent), colour_(preset.colour) {

@@ -1,4 +1,4 @@
-#include "interface/operator_focus.h"
+#include "widgets/operator_focus.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,12 +1,12 @@
-#include "interface/window_prompts.h"
+#include "widgets/window_prompts.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "interface/stamp_font_dialog.h"
-#include "interface/windows_colour.h"
+#include "widgets/stamp_font_dialog.h"
+#include "widgets/windows_colour.h"
 
 namespace {
 

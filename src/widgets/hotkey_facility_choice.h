@@ -4,6 +4,6 @@
 
 #include <memory>
 
-#include "interface/hotkeys.h"
+#include "widgets/hotkeys.h"
 
 std::unique_ptr<hotkey_facility> create_hotkey_facility();

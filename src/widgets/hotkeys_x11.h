@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "interface/hotkeys.h"
+#include "widgets/hotkeys.h"
 
 // nullptr when the program does not run on an X11 connection.
 std::unique_ptr<hotkey_facility> create_x11_hotkey_facility();

@@ -1,4 +1,4 @@
-#include "interface/interface_style.h"
+#include "widgets/interface_style.h"
 
 #include <QApplication>
 #include <QFont>

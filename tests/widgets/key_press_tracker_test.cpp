@@ -1,4 +1,4 @@
-#include "interface/key_press_tracker.h"
+#include "widgets/key_press_tracker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "interface/hotkey_facility_choice.h"
+#include "widgets/hotkey_facility_choice.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
-#include "interface/hotkeys_shortcut.h"
-#include "interface/hotkeys_x11.h"
+#include "widgets/hotkeys_shortcut.h"
+#include "widgets/hotkeys_x11.h"
 
 Q_DECLARE_LOGGING_CATEGORY(hotkey_log)
 

@@ -1,4 +1,4 @@
-#include "interface/windows.h"
+#include "widgets/windows.h"
 
 #include <QApplication>
 #include <QPointer>

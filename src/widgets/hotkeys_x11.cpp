@@ -1,4 +1,4 @@
-#include "interface/hotkeys_x11.h"
+#include "widgets/hotkeys_x11.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>

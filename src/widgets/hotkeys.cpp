@@ -1,4 +1,4 @@
-#include "interface/hotkeys.h"
+#include "widgets/hotkeys.h"
 
 #include <QLoggingCategory>
 #include <QWidget>

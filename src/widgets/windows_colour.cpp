@@ -1,4 +1,4 @@
-#include "interface/windows_colour.h"
+#include "widgets/windows_colour.h"
 
 QColor colour_of(int32_t windows_colour) {
     const auto value = static_cast<uint32_t>(windows_colour);

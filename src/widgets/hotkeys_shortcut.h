@@ -6,7 +6,7 @@
 #include <QShortcut>
 #include <map>
 
-#include "interface/hotkeys.h"
+#include "widgets/hotkeys.h"
 
 class shortcut_hotkey_facility final : public hotkey_facility {
   public:

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "interface/hotkey_facility_choice.h"
-#include "interface/hotkeys.h"
 #include "support/other_x11_client.h"
+#include "widgets/hotkey_facility_choice.h"
+#include "widgets/hotkeys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The operator's message and input boxes, with the standard buttons in Chinese as the programs
 // set them up at start.
 
-#include "interface/window_prompts.h"
+#include "widgets/window_prompts.h"
 
 #include <gtest/gtest.h>
 
