@@ -1,12 +1,14 @@
-// The store key on a real X server (Xvfb, the xcb platform): pressed by xdotool while another X
-// client has the focus, resting while the search box has it, gone with the window, and a key
-// that another client holds told to the operator.
+// The capture window on a real X server (Xvfb, the xcb platform). The store key: pressed by
+// xdotool while another X client has the focus, resting while the search box has it, gone with
+// the window, and a key that another client holds told to the operator. The close: asked for as
+// a window manager asks, from another X connection, in the moments after the operator acts.
 
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "capture_window_fixture.h"
 #include "support/other_x11_client.h"
@@ -30,7 +32,20 @@ class capture_window_x11_test : public capture_window_fixture {
         for (const std::string& message : messages()) stores += message == not_stored;
         return stores;
     }
+    // A left click as the operator makes it, at a point of the window.
+    void click_at(QPoint point) const {
+        const auto id = QString::number(window->winId());
+        EXPECT_EQ(
+            QProcess::execute("xdotool", {"mousemove", "--window", id, QString::number(point.x()),
+                                          QString::number(point.y()), "click", "1"}),
+            0);
+    }
     other_x11_client other;
+};
+
+struct wm_close_case {
+    const char* just_before;
+    std::function<void()> act;
 };
 
 }  // namespace
@@ -72,4 +87,37 @@ TEST_F(capture_window_x11_test, a_key_another_program_holds_is_told_once) {
     window->编辑框_热键->setText(QStringLiteral(" "));  // held again: no second message
     EXPECT_TRUE(prompts.script.log.empty());
     EXPECT_EQ(window->照片入库按钮->toolTip().toStdString(), held);
+}
+
+// Each case opens the window, acts and asks at once for the close; the window must be gone
+// after that one request, in both editions.
+TEST_F(capture_window_x11_test, every_close_the_window_manager_sends_closes_the_window) {
+    const wm_close_case cases[] = {
+        {"nothing", [] {}},
+        {"the focus coming back from another program",
+         [this] {
+             other.take_focus();
+             other.give_focus_to(window->winId());
+         }},
+        {"a click on an empty spot",
+         [this] { click_at(window->rect().bottomRight() - QPoint(4, 4)); }},
+        {"a click on the grab button",
+         [this] {
+             QPushButton* button = window->开始采像按钮;
+             click_at(button->mapTo(window, button->rect().center()));
+         }},
+    };
+    constexpr int rounds = 6;
+    for (const edition* edition : {&v_edition, &a_edition})
+        for (const wm_close_case& c : cases)
+            for (int round = 0; round < rounds; ++round) {
+                open_shown(*edition);
+                QTest::qWait(100);  // the camera runs
+                c.act();
+                other.ask_to_close(window->winId());
+                EXPECT_TRUE(QTest::qWaitFor([this] { return window.isNull(); }, 10000))
+                    << edition->letter << " edition, after " << c.just_before << ", round " << round
+                    << ": the close was lost";
+                delete window.data();
+            }
 }

@@ -15,6 +15,10 @@ class other_x11_client {
     void take_focus();
     void give_focus_to(xcb_window_t window);
 
+    // Asks the window to close as a window manager does: WM_DELETE_WINDOW, sent to the client
+    // that made it.
+    void ask_to_close(xcb_window_t window);
+
     // The keycode that types the keysym without modifiers.
     xcb_keycode_t keycode(xcb_keysym_t keysym);
     bool grab(xcb_keycode_t key, uint16_t modifiers);
@@ -25,6 +29,7 @@ class other_x11_client {
   private:
     xcb_connection_t* connection() const { return connection_.get(); }
     void sync();
+    xcb_atom_t atom(const char* name);
 
     struct disconnect {
         void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
