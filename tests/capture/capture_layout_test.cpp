@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "capture/photo/capture_resolution.h"
+#include "capture/photo/photo_crop.h"
 #include "capture/photo/selection_frame.h"
 
 namespace {
@@ -148,6 +152,45 @@ void expect_usable(const capture_window_geometry& g) {
     }
 }
 
+// The preview keeps the shape the device delivers, scaled by one factor into 100 .. 560 pixels a
+// side, so that the cut under the selection frame has the photo's shape. Ordinary sizes are laid
+// out as they are.
+TEST(capture_layout, the_bounded_preview_keeps_the_devices_shape_and_the_crop_the_photos) {
+    struct example {
+        pixel_size device;
+        int video_width;
+        control_rect video, frame;
+    };
+    const example examples[] = {
+        {{1920, 1080}, 160, {9, 91, 177, 100}, {67, 101, 60, 80}},
+        {{640, 480}, 120, {9, 91, 133, 100}, {45, 101, 60, 80}},
+        {{640, 480}, 80, {9, 91, 133, 100}, {45, 101, 60, 80}},
+        {{1080, 1920}, 560, {9, 91, 315, 560}, {40, 203, 252, 336}},  // higher than wide
+        {{480, 640}, 420, {9, 91, 420, 560}, {51, 147, 336, 448}},
+        {{640, 480}, 320, {9, 91, 320, 240}, {97, 115, 144, 192}},
+        {{1920, 1080}, 560, {9, 91, 560, 315}, {194, 122, 189, 252}},
+    };
+    for (const example& e : examples) {
+        const int video_height =
+            check_capture_resolution(1, e.device, e.video_width, 240, {300, 400}).video_height;
+        const capture_window_geometry g = laid_out(e.video_width, video_height, 300, 400);
+        const std::string which = std::to_string(e.device.width) + " x " +
+                                  std::to_string(e.device.height) + " at " +
+                                  std::to_string(e.video_width);
+        EXPECT_EQ(g.视频设备, e.video) << which;
+        EXPECT_EQ(g.外形框_框选, e.frame) << which;
+        const double device_shape = double(e.device.width) / e.device.height;
+        EXPECT_NEAR(double(g.视频设备.width) / g.视频设备.height / device_shape, 1, 0.03) << which;
+
+        const crop_corners cut = frame_crop_corners(
+            {g.外形框_框选.left, g.外形框_框选.top, g.外形框_框选.width, g.外形框_框选.height},
+            {g.视频设备.left, g.视频设备.top, g.视频设备.width, g.视频设备.height},
+            {e.device.width, e.device.height});
+        const double cut_shape = double(cut.x2 - cut.x1) / (cut.y2 - cut.y1);
+        EXPECT_NEAR(cut_shape / (300.0 / 400), 1, 0.03) << which;
+    }
+}
+
 TEST(capture_layout, hostile_preview_sizes_keep_the_window_on_the_screen) {
     constexpr int most = 2147483647, least = -2147483647 - 1;
     struct example {
@@ -159,8 +202,11 @@ TEST(capture_layout, hostile_preview_sizes_keep_the_window_on_the_screen) {
         {-320, -240, {9, 91, 100, 100}, {50, 50, 923, 550}},
         {least, least, {9, 91, 100, 100}, {50, 50, 923, 550}},
         {most, most, {9, 91, 560, 560}, {50, 50, 1353, 1010}},
-        {320, 16777215, {9, 91, 320, 560}, {50, 50, 923, 1010}},  // a device far taller than wide
-        {560, 560, {9, 91, 560, 560}, {50, 50, 1353, 1010}},      // a square device: laid out as is
+        // Shapes beyond 28 : 5 keep their shape, the shorter side below 100, at least 1.
+        {320, 16777215, {9, 91, 1, 560}, {50, 50, 923, 1010}},
+        {16777215, 320, {9, 91, 560, 1}, {50, 50, 1353, 451}},
+        {1000, 50, {9, 91, 560, 28}, {50, 50, 1353, 478}},
+        {560, 560, {9, 91, 560, 560}, {50, 50, 1353, 1010}},  // a square device: laid out as is
         {100, 100, {9, 91, 100, 100}, {50, 50, 923, 550}},
     };
     for (const example& e : examples) {
@@ -170,10 +216,13 @@ TEST(capture_layout, hostile_preview_sizes_keep_the_window_on_the_screen) {
         EXPECT_EQ(g.画板1.height, e.video.height);
         EXPECT_EQ(g.window, e.window);
         expect_usable(g);
-        // The selection frame on the video, large enough to frame a face in.
+        // The selection frame on the video, large enough to frame a face in where the video's
+        // shape leaves room for one.
         const control_rect& frame = g.外形框_框选;
-        EXPECT_GE(frame.width, 60);
-        EXPECT_GE(frame.height, 80);
+        if (std::min(e.video.width, e.video.height) >= 100) {
+            EXPECT_GE(frame.width, 60);
+            EXPECT_GE(frame.height, 80);
+        }
         EXPECT_GE(frame.left, e.video.left);
         EXPECT_GE(frame.top, e.video.top);
         EXPECT_LE(frame.left + frame.width, e.video.left + e.video.width);

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -28,6 +29,7 @@
 #include "platform/ini_file.h"
 #include "support/log_capture.h"
 #include "support/temporary_folder.h"
+#include "widgets/windows.h"
 
 namespace {
 
@@ -221,6 +223,48 @@ TEST_F(capture_window_photo_test, the_grab_freezes_the_frame_and_makes_the_stamp
             .pixel(75, 100));
     EXPECT_TRUE(window->图片框2->isHidden());
     EXPECT_TRUE(window->sounds.playing());
+}
+
+// The whole photo drawn into `where` on a background of that size and colour.
+QImage photo_within(QSize background, QRgb colour, QRect where, const QImage& photo) {
+    QImage shown(background, QImage::Format_RGB32);
+    shown.fill(colour);
+    QPainter painter(&shown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(where, photo);
+    return shown;
+}
+
+TEST_F(capture_window_photo_test, a_photo_beyond_five_to_two_is_shown_in_its_own_shape) {
+    struct example {
+        const char* photo_lines;
+        QRect on_canvas, in_photo_box;  // where 画板2 and 图片框1 show the photo
+    };
+    const example examples[] = {
+        // 1 : 4 on a canvas of 150 x 375 and in a box of 120 x 300, both held to 2 : 5.
+        {"photo_width=100\r\nphoto_height=400\r\n", {28, 0, 93, 375}, {22, 0, 75, 300}},
+        // 5 : 1 on 150 x 60 and in 120 x 48.
+        {"photo_width=500\r\nphoto_height=100\r\n", {0, 15, 150, 30}, {0, 12, 120, 24}},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.photo_lines);
+        capture_window_fixture::configure(e.photo_lines);
+        open();
+        grab();
+        EXPECT_EQ(canvas(window->画板2).convertToFormat(QImage::Format_RGB32),
+                  photo_within(window->画板2->size(), qRgb(255, 255, 255), e.on_canvas,
+                               state.photo_image));
+
+        window->是否覆盖选择框->setChecked(true);
+        window->照片入库按钮->click();
+        const QImage filed = window->图片框1->pixmap().toImage();
+        ASSERT_EQ(filed.size(), state.photo_image.size());
+        QImage box(window->图片框1->size(), QImage::Format_RGB32);
+        box.fill(qRgb(0, 0, 255));  // what lies behind the box
+        window->图片框1->render(&box, {}, {}, QWidget::DrawChildren);
+        EXPECT_EQ(box, photo_within(box.size(), qRgb(0, 0, 255), e.in_photo_box, filed));
+        close_all_windows();
+    }
 }
 
 TEST_F(capture_window_photo_test, dragging_the_frame_over_the_video_takes_the_picture_there) {

@@ -254,4 +254,26 @@ TEST(composition, the_frozen_frame_is_stretched_over_its_canvas) {
     EXPECT_TRUE(scale_image_into(QImage(), {320, 240}).isNull());
 }
 
+TEST(composition, a_photo_is_shown_in_its_own_shape_within_its_box) {
+    struct example {
+        QSize box, photo;
+        QRect shown;
+    };
+    const example examples[] = {
+        {{150, 200}, {300, 400}, {0, 0, 150, 200}},  // the box has the photo's shape
+        {{150, 218}, {260, 378}, {0, 0, 150, 218}},  // its height truncated from 218.07
+        {{120, 174}, {260, 378}, {0, 0, 120, 174}},  // from 174.46
+        {{150, 375}, {100, 400}, {28, 0, 93, 375}},  // 1 : 4 in a box held to 2 : 5
+        {{150, 60}, {500, 100}, {0, 15, 150, 30}},   // 5 : 1 in a box held to 5 : 2
+        {{150, 375}, {1, 65500}, {74, 0, 1, 375}},   // narrower than a pixel: one pixel
+        {{150, 60}, {65500, 1}, {0, 29, 150, 1}},    // lower than a pixel: one pixel
+        {{150, 200}, {0, 400}, {}},                  // no photo
+        {{0, 200}, {300, 400}, {}},                  // no box
+    };
+    for (const example& e : examples)
+        EXPECT_EQ(shown_photo_rect(e.box, e.photo), e.shown)
+            << e.photo.width() << " x " << e.photo.height() << " in " << e.box.width() << " x "
+            << e.box.height();
+}
+
 }  // namespace

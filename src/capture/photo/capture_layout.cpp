@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "capture/photo/capture_resolution.h"
+
 namespace {
 
 capture_window_geometry design_v() {
@@ -106,12 +108,38 @@ int scaled(int value, double numerator, int denominator) {
     return to_pixels(double(value) * numerator / denominator);
 }
 
-// Whatever the configuration or the device's shape say, the preview is laid out at least 100
-// pixels a side, so that a face can still be framed on it (a 60 x 80 frame for a 3 : 4 photo at
-// the slider's 80 %), and at most 560, the widest preview the configuration allows: a square
-// device keeps its shape there, and the window stays within 1353 x 1010, on a screen of 1080
+// The preview is laid out at least 100 pixels a side, so that a face can still be framed on it
+// (a 60 x 80 frame for a 3 : 4 photo at the slider's 80 %), and at most 560, the widest preview
+// the configuration allows, so that the window stays within 1353 x 1010, on a screen of 1080
 // lines.
 constexpr int video_side_min = 100, video_side_max = 560;
+
+// The preview's size: video_width x video_height, which has the device's shape, scaled by one
+// factor into the bounds, so that the crop cuts the photo's shape from the frame. The shorter
+// side is brought up to the least, then the longer down to the most; a shape beyond 28 : 5 has
+// its longer side at the most and its shorter one below the least, at least one pixel. A side of
+// 0 or below gives no shape to keep: each side is then held within the bounds on its own.
+pixel_size preview_size(int video_width, int video_height) {
+    if (video_width <= 0 || video_height <= 0)
+        return {std::clamp(video_width, video_side_min, video_side_max),
+                std::clamp(video_height, video_side_min, video_side_max)};
+    const int shorter = std::min(video_width, video_height);
+    const int longer = std::max(video_width, video_height);
+    // The factor as numerator / denominator: products first, then one division, so that the side
+    // it is taken from comes out exact.
+    double numerator = 1;
+    int denominator = 1;
+    if (shorter < video_side_min) {
+        numerator = video_side_min;
+        denominator = shorter;
+    }
+    if (double(longer) * numerator / denominator > video_side_max) {
+        numerator = video_side_max;
+        denominator = longer;
+    }
+    return {std::max(1, scaled(video_width, numerator, denominator)),
+            std::max(1, scaled(video_height, numerator, denominator))};
+}
 
 // The photo column shows the photo's shape up to 5 : 2 either way. Beyond it the store button and
 // its two tick boxes would leave the window at the smallest preview, and a canvas of a hostile
@@ -132,8 +160,9 @@ const capture_window_geometry capture_window_design_a = design_a();
 void lay_out_capture_window(capture_window_geometry& g, const capture_layout_inputs& in) {
     const bool photo_shaped = in.photo_width > 0 && in.photo_height > 0;
 
-    g.视频设备.width = std::clamp(in.video_width, video_side_min, video_side_max);
-    g.视频设备.height = std::clamp(in.video_height, video_side_min, video_side_max);
+    const pixel_size preview = preview_size(in.video_width, in.video_height);
+    g.视频设备.width = preview.width;
+    g.视频设备.height = preview.height;
 
     g.画板1 = {g.视频设备.left + g.视频设备.width + 10, g.视频设备.top, g.视频设备.width,
                g.视频设备.height};

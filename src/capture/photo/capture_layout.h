@@ -40,6 +40,8 @@ struct capture_layout_inputs {
 // under the video with its height, sizes the window to hold it all and sizes the selection frame.
 // Lefts and widths that no rule names keep their current values. A photo width or height of 0
 // or below keeps the current sizes of the photo canvas, the photo box and the frame. Hostile sizes
-// are bounded on the way in: the preview to 100 .. 560 pixels a side, the shape the photo column
-// shows to 5 : 2 either way, so that the window stays on the screen and usable.
+// are bounded on the way in, so that the window stays on the screen and usable: the preview is
+// scaled by one factor to 100 .. 560 pixels a side, keeping the device's shape so that the crop
+// keeps the photo's; the photo canvas and photo box take the photo's shape up to 5 : 2 either
+// way, and a photo beyond it is shown in its own shape inside them.
 void lay_out_capture_window(capture_window_geometry& g, const capture_layout_inputs& in);

@@ -1,5 +1,7 @@
 #include "capture/photo/photo_composition.h"
 
+#include <algorithm>
+
 #include "capture/photo/photo_stamp.h"
 
 std::string photo_size_refusal(int32_t photo_width, int32_t photo_height) {
@@ -26,6 +28,19 @@ std::string no_photo_reason(const capture_state& state) {
 image_object scale_image_into(const image_object& frame, QSize canvas) {
     if (frame.isNull() || canvas.isEmpty()) return {};
     return frame.scaled(canvas, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QRect shown_photo_rect(QSize box, QSize photo) {
+    if (box.isEmpty() || photo.isEmpty()) return {};
+    int width = box.width();
+    int height = static_cast<int>(double(width) * photo.height() / photo.width());
+    if (height > box.height()) {
+        height = box.height();
+        width = static_cast<int>(double(height) * photo.width() / photo.height());
+    }
+    width = std::max(1, width);
+    height = std::max(1, height);
+    return QRect((box.width() - width) / 2, (box.height() - height) / 2, width, height);
 }
 
 image_object compose_photo(const image_object& frozen_frame_image, const crop_corners& corners,

@@ -1,7 +1,8 @@
 #pragma once
 // The photo made from a grabbed frame: the cut at full resolution, stretched to the photo size
-// and stamped; and the frame as the frozen-frame canvas shows it.
+// and stamped; the frame as the frozen-frame canvas shows it, and where a photo is shown in a box.
 
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,12 @@ std::string no_photo_reason(const capture_state& state);
 // (x * frame width / canvas width, y * frame height / canvas height), the mapping the re-crop
 // rests on. A null frame or an empty canvas gives a null image.
 image_object scale_image_into(const image_object& frame, QSize canvas);
+
+// Where a photo of that size is shown in a box of that size, in its own shape: as wide as the box
+// and as high as the photo's shape makes it, or as high as the box where that is higher; centred,
+// each side at least one pixel. A box that has the photo's shape by its width is filled exactly.
+// Empty for an empty box or photo.
+QRect shown_photo_rect(QSize box, QSize photo);
 
 // The part of the frame between the corners, held within the frame (corners outside it move onto
 // its edge), resized to photo_width x photo_height whatever its own shape, then stamped

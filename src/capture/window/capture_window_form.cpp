@@ -16,6 +16,7 @@
 
 #include "capture/photo/record_list_model.h"
 #include "capture/window/capture_window.h"
+#include "capture/window/photo_box.h"
 #include "capture/window/selection_frame_widget.h"
 #include "capture/window/wrapping_button.h"
 #include "widgets/control_placement.h"
@@ -126,8 +127,7 @@ void capture_window::build_form() {
         put(new QCheckBox(QStringLiteral("入库后自动移到下一条"), this), "选择框1", &g::选择框1);
 
     分组框_单个记录 = put(new QGroupBox(this), "分组框_单个记录", &g::分组框_单个记录);
-    图片框1 = put(new QLabel(分组框_单个记录), "图片框1", &g::图片框1);
-    图片框1->setScaledContents(true);
+    图片框1 = put(new photo_box(分组框_单个记录), "图片框1", &g::图片框1);
     标签_图片1说明 = put(new QLabel(分组框_单个记录), "标签_图片1说明", &g::标签_图片1说明);
     上一记录按钮 = put(new wrapping_button(QStringLiteral("上一记录"), 分组框_单个记录),
                        "上一记录按钮", &g::上一记录按钮);

@@ -171,9 +171,11 @@ void capture_window::show_photo_canvas(const QString& drawn_text) {
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     if (photo_canvas_picture_ && !state_.photo_image.isNull()) {
-        // The canvas has the photo's shape: the whole photo scaled to it.
+        // The whole photo in its own shape: it fills a canvas of the photo's shape, and one held
+        // to 5 : 2 shows it between white bands.
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(canvas.rect(), state_.photo_image);
+        painter.drawImage(shown_photo_rect(canvas.size(), state_.photo_image.size()),
+                          state_.photo_image);
     }
     if (!drawn_text.isEmpty()) {
         painter.setFont(画板2->font());
