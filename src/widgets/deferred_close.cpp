@@ -28,12 +28,20 @@ class close_deferral final : public QObject {
         return true;
     }
 
+    void drop() { pending_ = false; }
+
   private:
-    // Posted, so the handler that ran the last loop finishes first; dropped with the window.
+    // Posted, so the handler that ran the last loop finishes first (and may still drop the close);
+    // dropped with the window. Pending until then: a close held meanwhile is this one.
     void close_from_the_event_loop() {
-        pending_ = false;
         QMetaObject::invokeMethod(
-            &window_, [window = &window_] { window->close(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (!pending_) return;
+                pending_ = false;
+                window_.close();
+            },
+            Qt::QueuedConnection);
     }
 
     QWidget& window_;
@@ -43,6 +51,11 @@ class close_deferral final : public QObject {
 }  // namespace
 
 void defer_close_during_nested_loops(QWidget& window) { new close_deferral(window); }
+
+void drop_held_close(QWidget& window) {
+    for (QObject* child : window.children())
+        if (auto* deferral = dynamic_cast<close_deferral*>(child)) deferral->drop();
+}
 
 int run_modal_dialog(QDialog& dialog) {
     const nested_event_loop loop;

@@ -6,5 +6,7 @@ class QDialog;
 class QWidget;
 
 void defer_close_during_nested_loops(QWidget& window);
+// Forgets the close the window holds, for a handler whose operator has since chosen to go on.
+void drop_held_close(QWidget& window);
 // The dialog's exec(), as a nested loop of ours.
 int run_modal_dialog(QDialog& dialog);

@@ -246,6 +246,7 @@ void search_window::settings_button_clicked() {
         close();
         return;
     }
+    drop_held_close(*this);  // a close asked for before the answer yields to it
     search_window_created();
     if (program_ended_) close();
 }
