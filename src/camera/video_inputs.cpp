@@ -37,7 +37,8 @@ video_inputs inputs_of(const video_source& source) {
     // Non-blocking: a device that hangs must not hang the dialog.
     const int device = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (device < 0) {
-        qCWarning(camera_log) << "Cannot open" << path.c_str() << ":" << std::strerror(errno);
+        const int error = errno;
+        qCWarning(camera_log) << "Cannot open" << path.c_str() << ":" << std::strerror(error);
         return found;
     }
     for (__u32 index = 0; index < most_entries; ++index) {

@@ -44,9 +44,9 @@ std::filesystem::path first_non_folder(const std::filesystem::path& path) {
     return path;
 }
 
-// errno's failure at path: into the log in the system's words, and into failure when asked.
-bool fail(file_failure* failure, const char* what, const std::filesystem::path& path) {
-    const int error = errno;
+// The failure that errno value error means at path: into the log in the system's words, and into
+// failure when asked.
+bool fail(file_failure* failure, int error, const char* what, const std::filesystem::path& path) {
     file_failure said = file_failure_of(error, error == ENOTDIR ? first_non_folder(path) : path);
     qCWarning(log_files).noquote() << what << QString::fromStdString(path.string()) << ":"
                                    << QString::fromStdString(said.detail);
@@ -81,7 +81,8 @@ bool first_write_in(const std::filesystem::path& folder) {
 void remove_stale_temporaries(const std::filesystem::path& folder, time_t now) {
     DIR* listing = opendir(folder.c_str());
     if (!listing) {
-        qCWarning(log_files) << "cannot list" << folder.c_str() << strerror(errno);
+        const int error = errno;
+        qCWarning(log_files) << "cannot list" << folder.c_str() << strerror(error);
         return;
     }
     while (const dirent* entry = readdir(listing)) {
@@ -90,12 +91,13 @@ void remove_stale_temporaries(const std::filesystem::path& folder, time_t now) {
             fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(status.st_mode) || now - status.st_mtim.tv_sec < stale_after_seconds)
             continue;
-        if (unlinkat(dirfd(listing), entry->d_name, 0) == 0)
+        const int error = unlinkat(dirfd(listing), entry->d_name, 0) == 0 ? 0 : errno;
+        if (error == 0)
             qCInfo(log_files) << "removed the stale temporary file" << entry->d_name << "in"
                               << folder.c_str();
-        else if (errno != ENOENT)  // gone already: another writer removed it
+        else if (error != ENOENT)  // gone already: another writer removed it
             qCWarning(log_files) << "cannot remove the stale temporary file" << entry->d_name
-                                 << "in" << folder.c_str() << strerror(errno);
+                                 << "in" << folder.c_str() << strerror(error);
     }
     closedir(listing);
 }
@@ -140,36 +142,48 @@ std::string write_temporary(const std::filesystem::path& path, std::string_view 
     std::string temporary;
     const int descriptor = create_temporary(folder, temporary);
     if (descriptor < 0) {
-        fail(failure, "cannot create a file in", folder);
+        fail(failure, errno, "cannot create a file in", folder);
         return {};
     }
     struct stat status;
     if (first_write_in(folder) && fstat(descriptor, &status) == 0)
         remove_stale_temporaries(folder, status.st_mtim.tv_sec);
     const bool keep_mode = ::stat(path.c_str(), &status) == 0;
-    bool ok = (!keep_mode || fchmod(descriptor, status.st_mode & 07777) == 0) &&
-              write_all(descriptor, bytes) && fsync(descriptor) == 0;
-    const int saved = errno;
-    ok = (::close(descriptor) == 0) && ok;
-    if (ok) return temporary;
-    errno = saved;
-    fail(failure, "cannot write", path);
+    // The errno of the step that failed, taken at once: the calls before it (the stat of a new
+    // file) and after it leave errno of their own.
+    int error = 0;
+    if (keep_mode && fchmod(descriptor, status.st_mode & 07777) != 0)
+        error = errno;
+    else if (!write_all(descriptor, bytes) || fsync(descriptor) != 0)
+        error = errno;
+    // A network file system may report a failed write only here (EIO, EDQUOT).
+    if (::close(descriptor) != 0 && error == 0) error = errno;
+    if (error == 0) return temporary;
+    fail(failure, error, "cannot write", path);
     ::unlink(temporary.c_str());
     return {};
 }
 
-// Puts the temporary file at path only while nothing is there, in one step; errno is EEXIST
-// when something is.
-bool place_without_replacing(const std::string& temporary, const std::filesystem::path& path) {
+// Puts the temporary file at path, replacing what is there; returns 0, or the errno of the rename.
+int place_replacing(const std::string& temporary, const std::filesystem::path& path) {
+    return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
+// Puts the temporary file at path only while nothing is there, in one step; returns 0, or the
+// errno of the call that failed, EEXIST when something is there.
+int place_without_replacing(const std::string& temporary, const std::filesystem::path& path) {
     if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
+        return 0;
+    const int error = errno;
     // File systems without that rename (NFS): a hard link refuses an existing name as well.
-    if ((errno != EINVAL && errno != ENOSYS) || ::link(temporary.c_str(), path.c_str()) != 0)
-        return false;
+    if (error != EINVAL && error != ENOSYS) return error;
+    if (::link(temporary.c_str(), path.c_str()) != 0) return errno;
     // Left, the temporary name is a second name of the file in place: removed once stale.
-    if (::unlink(temporary.c_str()) != 0)
-        qCWarning(log_files) << "cannot remove" << temporary.c_str() << strerror(errno);
-    return true;
+    if (::unlink(temporary.c_str()) != 0) {
+        const int unlink_error = errno;
+        qCWarning(log_files) << "cannot remove" << temporary.c_str() << strerror(unlink_error);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -178,15 +192,13 @@ file_write write_file_atomically(const std::filesystem::path& path, std::string_
                                  existing_file existing, file_failure* failure) {
     const std::string temporary = write_temporary(path, bytes, failure);
     if (temporary.empty()) return file_write::failed;
-    if (existing == existing_file::replace ? ::rename(temporary.c_str(), path.c_str()) == 0
-                                           : place_without_replacing(temporary, path))
-        return file_write::written;
-    const int error = errno;
+    const int error = existing == existing_file::replace ? place_replacing(temporary, path)
+                                                         : place_without_replacing(temporary, path);
+    if (error == 0) return file_write::written;
     ::unlink(temporary.c_str());
-    errno = error;
     if (error == EEXIST && existing == existing_file::keep) return file_write::exists;
     // The temporary file was there a moment ago: what is missing now is the folder.
-    fail(failure, "cannot write", error == ENOENT ? folder_of(path) : path);
+    fail(failure, error, "cannot write", error == ENOENT ? folder_of(path) : path);
     return file_write::failed;
 }
 

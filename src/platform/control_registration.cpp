@@ -41,13 +41,15 @@ class registry_lock {
         descriptor_ =
             ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (descriptor_ < 0) {
-            failure_ = "cannot open the lock " + path.string() + ": " + std::strerror(errno);
+            const int error = errno;
+            failure_ = "cannot open the lock " + path.string() + ": " + std::strerror(error);
             return;
         }
         const auto deadline = std::chrono::steady_clock::now() + lock_wait;
         while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                failure_ = "cannot take the lock " + path.string() + ": " + std::strerror(errno);
+            const int error = errno;
+            if (error != EWOULDBLOCK && error != EINTR) {
+                failure_ = "cannot take the lock " + path.string() + ": " + std::strerror(error);
                 return;
             }
             if (std::chrono::steady_clock::now() >= deadline) {

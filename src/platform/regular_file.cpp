@@ -33,9 +33,11 @@ std::optional<regular_file> regular_file::open(const std::filesystem::path& path
     // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; O_NOCTTY: a terminal
     // never becomes ours.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return refuse(errno == ENOENT ? file_status::missing : file_status::unreadable,
-                      file_failure_of(errno, {}));
+    if (descriptor < 0) {
+        const int error = errno;
+        return refuse(error == ENOENT ? file_status::missing : file_status::unreadable,
+                      file_failure_of(error, {}));
+    }
     struct stat info;
     if (::fstat(descriptor, &info) != 0) {
         const int saved = errno;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/photo/photo_composition.h"
 #include "platform/program_folder.h"
 #include "platform/text_encoding.h"
 #include "support/log_capture.h"
@@ -193,6 +194,34 @@ TEST_F(configuration_test, numbers_are_truncated_and_the_video_bounded) {
     for (const auto& c : cases) {
         write_configuration(std::string("[photo]\r\n") + c.key + "=" + c.value + "\r\n");
         EXPECT_EQ(read_all().*c.field, c.expected) << c.key << "=" << c.value;
+    }
+}
+
+// The numbers are held within the 32-bit range; the operator is told the size the file holds
+// (the rest of the refusal is the photo composition's).
+TEST_F(configuration_test, a_refused_photo_size_is_named_as_the_file_writes_it) {
+    const struct {
+        const char* width;
+        const char* height;
+        std::string refusal_start;
+    } cases[] = {
+        {"4294967296", "400", "照片尺寸 4294967296 x 400 太大，"},
+        {"300", "-4294967296", "照片尺寸 300 x -4294967296 不对，"},
+        {"99999999999999999999999", "1", "照片尺寸 99999999999999999999999 x 1 太大，"},
+        {"1e10", "400", "照片尺寸 1e10 x 400 太大，"},
+        {"  +04294967296 ", "400", "照片尺寸 +04294967296 x 400 太大，"},  // blanks trimmed
+        {"100000", "100000", "照片尺寸 100000 x 100000 太大，"},
+        {"abc", "400", "照片尺寸 abc x 400 不对，"},
+        {"", "400", "照片尺寸 0 x 400 不对，"},  // present and empty: read as 0
+        {"+0300", "400", ""},
+    };
+    for (const auto& c : cases) {
+        write_configuration(std::string("[photo]\r\nphoto_width=") + c.width +
+                            "\r\nphoto_height=" + c.height + "\r\n");
+        const std::string refusal = photo_size_refusal(read_all());
+        EXPECT_EQ(refusal.substr(0, c.refusal_start.size()), c.refusal_start)
+            << c.width << " x " << c.height;
+        EXPECT_EQ(refusal.empty(), c.refusal_start.empty()) << c.width << " x " << c.height;
     }
 }
 

@@ -214,8 +214,8 @@ TEST(composition, a_size_no_photo_can_be_made_in_is_refused_before_any_pixel) {
     };
     for (const example& e : examples) {
         const std::string size = std::to_string(e.width) + " x " + std::to_string(e.height);
-        EXPECT_EQ(photo_size_refusal(e.width, e.height), "照片尺寸 " + size + e.why);
         capture_state state = sized(e.width, e.height);
+        EXPECT_EQ(photo_size_refusal(state), "照片尺寸 " + size + e.why);
         EXPECT_TRUE(compose_photo(two_colour_frame(), {0, 0, 640, 480}, state, "").isNull())
             << size;
     }
@@ -224,8 +224,8 @@ TEST(composition, a_size_no_photo_can_be_made_in_is_refused_before_any_pixel) {
 TEST(composition, every_size_that_is_made_is_exact_and_files_as_jpeg) {
     const QSize sizes[] = {{300, 400}, {150, 200}, {1, 1}, {65500, 1}, {1, 65500}, {8192, 4096}};
     for (const QSize size : sizes) {
-        EXPECT_EQ(photo_size_refusal(size.width(), size.height()), "");
         capture_state state = sized(size.width(), size.height());
+        EXPECT_EQ(photo_size_refusal(state), "");
         const QImage photo = compose_photo(two_colour_frame(), {0, 0, 640, 480}, state, "");
         ASSERT_EQ(photo.size(), size);
         // Filed and read back as the record's photo box reads it.
@@ -237,7 +237,7 @@ TEST(composition, every_size_that_is_made_is_exact_and_files_as_jpeg) {
 
 TEST(composition, no_photo_says_why) {
     capture_state state = sized(100000, 100000);
-    EXPECT_EQ(no_photo_reason(state), photo_size_refusal(100000, 100000));
+    EXPECT_EQ(no_photo_reason(state), photo_size_refusal(state));
     state = sized(300, 400);
     EXPECT_EQ(no_photo_reason(state), "还没有采集照片，请先‘开始采像’。");
     state.frozen_frame_image = two_colour_frame();  // grabbed, but the cut missed it

@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <latch>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -183,23 +185,83 @@ TEST(atomic_file, a_folder_is_searched_for_stale_temporary_files_at_its_first_wr
     EXPECT_EQ(files_in(folder / "班"), 1u);
 }
 
-// Runs step on a thread on which renameat2 is refused with EINVAL, as on a file system without
-// it (NFS): a seccomp filter holds for the thread that installs it and the threads it starts.
-void without_renameat2(const std::function<void()>& step) {
+// Runs step on a thread on which system call `call` fails with `error`, for every descriptor or,
+// when one is given, for calls on that descriptor only (its first argument): a seccomp filter
+// holds for the thread that installs it and the threads it starts, and the call is not made.
+void with_failing_call(long call, int error, std::optional<int> descriptor,
+                       const std::function<void()>& step) {
     std::thread([&] {
-        sock_filter filter[] = {
+        constexpr std::size_t low_word = std::endian::native == std::endian::little ? 0 : 4;
+        const __u8 past_descriptor_test = descriptor ? 3 : 1;
+        std::vector<sock_filter> filter = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 0, past_descriptor_test),
         };
-        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (descriptor) {
+            filter.push_back(
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]) + low_word));
+            filter.push_back(
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(*descriptor), 0, 1));
+        }
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<__u32>(error)));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
         ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
         ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
-        ASSERT_NE(renameat2(AT_FDCWD, "", AT_FDCWD, "", RENAME_NOREPLACE), 0);
-        ASSERT_EQ(errno, EINVAL);
         step();
     }).join();
+}
+
+// The descriptor that the next open will get: the lowest one free.
+int next_descriptor() {
+    const int descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(descriptor);
+    return descriptor;
+}
+
+// A network file system may report a lost write only when the file is flushed or closed; the
+// operator is told that cause, not one left behind by an earlier call (the stat of a new file).
+TEST(atomic_file, a_write_that_fails_when_flushed_or_closed_is_told_by_that_failure) {
+    const struct {
+        long call;
+        int error;
+        bool file_exists;
+        const char* cause_text;
+    } cases[] = {
+        {SYS_close, EIO, false, "系统出错（详情见日志）"},
+        {SYS_close, EDQUOT, true, "磁盘空间已满（或超出了磁盘配额）"},
+        {SYS_fsync, EIO, true, "系统出错（详情见日志）"},
+        {SYS_fsync, EDQUOT, false, "磁盘空间已满（或超出了磁盘配额）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.call == SYS_close ? "close " : "fsync ") +
+                     std::strerror(c.error) + (c.file_exists ? ", file there" : ", new file"));
+        temporary_folder folder;
+        const fs::path file = folder / "1.jpg";
+        if (c.file_exists) write_file_bytes(file, "old photo");
+        log_capture log;
+        file_failure failure;
+        bool written = true;
+        // The temporary file is the first thing the write opens.
+        const int temporary = next_descriptor();
+        with_failing_call(c.call, c.error, temporary,
+                          [&] { written = write_file_atomically(file, "new photo", &failure); });
+        // A refused close left the descriptor open.
+        if (c.call == SYS_close) {
+            EXPECT_EQ(::close(temporary), 0);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(failure.detail, std::strerror(c.error));
+        EXPECT_EQ(file_failure_text(failure),
+                  "无法写入“" + file.string() + "”，" + c.cause_text + "。");
+        const auto lines = log.messages("tavrosin.files");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::strerror(c.error)), std::string::npos) << lines[0];
+        if (c.file_exists) {
+            EXPECT_EQ(read_file_bytes(file), "old photo");
+        }
+        EXPECT_EQ(files_in(folder.path()), c.file_exists ? 1u : 0u);  // no temporary file left
+    }
 }
 
 // Two writers of one new file start together, round after round: each round exactly one
@@ -230,8 +292,13 @@ TEST(atomic_file, of_two_writers_racing_for_a_new_file_one_writes_the_other_is_t
     for (const bool renameat2_refused : {false, true}) {
         SCOPED_TRACE(renameat2_refused ? "renameat2 refused" : "renameat2");
         temporary_folder folder;
+        // As on a file system without renameat2 (NFS).
         if (renameat2_refused)
-            without_renameat2([&] { race_for_new_files(folder.path()); });
+            with_failing_call(SYS_renameat2, EINVAL, {}, [&] {
+                ASSERT_NE(renameat2(AT_FDCWD, "", AT_FDCWD, "", RENAME_NOREPLACE), 0);
+                ASSERT_EQ(errno, EINVAL);
+                race_for_new_files(folder.path());
+            });
         else
             race_for_new_files(folder.path());
     }

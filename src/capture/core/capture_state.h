@@ -34,6 +34,9 @@ struct capture_state {
     std::string display_field_1, display_field_2, display_field_3, display_field_4, display_field_5,
         display_field_6, display_field_7, display_field_8, display_field_9, display_field_10;
     int32_t photo_width = 0, photo_height = 0;
+    // The texts they were read from, which name the size to the operator: the numbers are held
+    // within the 32-bit range.
+    std::string photo_width_text, photo_height_text;
     int32_t video_width = 0, video_height = 0;
     std::string stamp_field;
     int32_t stamp_font_size = 0;

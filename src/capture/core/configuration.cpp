@@ -47,8 +47,10 @@ void read_capture_settings(capture_state& state) {
 
     read_display_fields(configuration, state);
 
-    state.photo_width = read_number("photo", "photo_width", "150");
-    state.photo_height = read_number("photo", "photo_height", "200");
+    state.photo_width_text = read_key("photo", "photo_width", "150");
+    state.photo_height_text = read_key("photo", "photo_height", "200");
+    state.photo_width = text_number(state.photo_width_text);
+    state.photo_height = text_number(state.photo_height_text);
     state.video_width = read_number("photo", "video_width", "320");
     state.video_height = read_number("photo", "video_height", "240");
     if (state.video_width > 560) state.video_width = 560;

@@ -17,9 +17,9 @@
 constexpr int32_t photo_side_limit = 65500;
 constexpr int64_t photo_pixel_limit = (int64_t{128} << 20) / 4;
 
-// Why no photo of that size can be made, in the operator's words and naming the size; "" when
-// it can. Checked before any pixel of the photo is allocated.
-std::string photo_size_refusal(int32_t photo_width, int32_t photo_height);
+// Why no photo of the state's photo size can be made, in the operator's words and naming the size
+// as configured; "" when it can. Checked before any pixel of the photo is allocated.
+std::string photo_size_refusal(const capture_state& state);
 
 // Why compose_photo made no photo from the frozen frame, in the operator's words: the photo size
 // refused, no frame grabbed yet, or, with a frame, a cut with nothing of the frame under it or no

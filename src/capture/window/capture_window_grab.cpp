@@ -57,8 +57,7 @@ void capture_window::capture_button_clicked() {
         return;
     }
     // A photo size that no photo can be made in is refused before anything is grabbed.
-    if (const std::string refusal = photo_size_refusal(state_.photo_width, state_.photo_height);
-        !refusal.empty()) {
+    if (const std::string refusal = photo_size_refusal(state_); !refusal.empty()) {
         tell_no_photo(refusal);
         return;
     }
