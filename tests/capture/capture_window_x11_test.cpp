@@ -3,11 +3,15 @@
 // the window, and a key that another client holds told to the operator. The close: asked for as
 // a window manager asks, from another X connection, in the moments after the operator acts.
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "capture_window_fixture.h"
@@ -120,4 +124,34 @@ TEST_F(capture_window_x11_test, every_close_the_window_manager_sends_closes_the_
                     << ": the close was lost";
                 delete window.data();
             }
+}
+
+// A dialog of the window's own may refuse the close while it is open, as on any desktop; once it
+// is gone, the next close closes the window.
+TEST_F(capture_window_x11_test, a_close_refused_by_an_open_dialog_works_once_it_is_gone) {
+    open_shown();
+    // The operator, inside the dialog's own loop: asks to close, and cancels the dialog later.
+    QDialog* seen = nullptr;
+    QElapsedTimer since_asked;
+    QTimer operator_at_dialog;
+    operator_at_dialog.setInterval(10);
+    QObject::connect(&operator_at_dialog, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        if (!seen) {
+            seen = dialog;
+            other.ask_to_close(window->winId());
+            since_asked.start();
+        } else if (since_asked.elapsed() >= 300) {
+            dialog->reject();
+        }
+    });
+    operator_at_dialog.start();
+    window->视频格式按钮->click();
+    operator_at_dialog.stop();
+    ASSERT_TRUE(seen) << "the format dialog did not open";
+
+    QTest::qWait(300);
+    if (window) other.ask_to_close(window->winId());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.isNull(); }, 10000));
 }
