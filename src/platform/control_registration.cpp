@@ -26,11 +26,9 @@ std::filesystem::path from_environment(const char* name) {
 // Both editions may change the registry at the same moment: each change reads, edits and
 // replaces the whole file, so changes take turns under a lock file beside it. The wait is
 // bounded; a lock that is not had in time fails the change.
-constexpr std::chrono::seconds lock_wait(2);
-
 class registry_lock {
   public:
-    registry_lock() {
+    explicit registry_lock(std::chrono::seconds lock_wait) {
         const std::filesystem::path path = control_registry_path().string() + ".lock";
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
@@ -53,9 +51,10 @@ class registry_lock {
                 return;
             }
             if (std::chrono::steady_clock::now() >= deadline) {
-                failure_ = "cannot take the lock " + path.string() +
-                           ": held by another program for " + std::to_string(lock_wait.count()) +
-                           " s";
+                timed_out_ = true;
+                failure_ = "cannot take the lock " + path.string() + ": timed out after " +
+                           std::to_string(lock_wait.count()) +
+                           " s, other programs held it all that time";
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -67,11 +66,14 @@ class registry_lock {
     registry_lock(const registry_lock&) = delete;
     registry_lock& operator=(const registry_lock&) = delete;
     bool held() const { return failure_.empty(); }
+    // Not held only because others held it for the whole wait.
+    bool timed_out() const { return timed_out_; }
     // Why the lock is not held.
     const std::string& failure() const { return failure_; }
 
   private:
     int descriptor_ = -1;
+    bool timed_out_ = false;
     std::string failure_;
 };
 
@@ -98,21 +100,23 @@ std::filesystem::path control_registry_path() {
     return base / "tavrosin" / "controls.ini";
 }
 
-bool register_control(const std::string& class_id, const std::filesystem::path& file) {
-    const registry_lock lock;
+registration register_control(const std::string& class_id, const std::filesystem::path& file,
+                              std::chrono::seconds lock_wait) {
+    const registry_lock lock(lock_wait);
     file_failure failure;
     if (lock.held() &&
         write_ini_value(control_registry_path(), section, class_id, file.string(), &failure))
-        return true;
+        return registration::recorded;
     log_failure(file, "not registered:", lock.held() ? write_failure(failure) : lock.failure());
-    return false;
+    return lock.timed_out() ? registration::lock_timed_out : registration::failed;
 }
 
-bool unregister_control(const std::string& class_id, const std::filesystem::path& file) {
+bool unregister_control(const std::string& class_id, const std::filesystem::path& file,
+                        std::chrono::seconds lock_wait) {
     // Another file's record, or none, is not ours to remove: nothing to take the lock for. The
     // registry is replaced whole, so reading it needs no lock.
     if (registered_control(class_id) != file) return true;
-    const registry_lock lock;
+    const registry_lock lock(lock_wait);
     file_failure failure;
     if (lock.held() && (registered_control(class_id) != file ||
                         write_ini_value(control_registry_path(), section, class_id, "", &failure)))

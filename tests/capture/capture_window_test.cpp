@@ -305,12 +305,41 @@ TEST_F(capture_window_test, enter_clicks_no_button_and_escape_does_not_close) {
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(capture_window_test, an_unregistered_control_reports_no_device) {
-    unregister_control(v_edition.control_class_id, folder / "mereth.txt");
-    open();
-    ASSERT_FALSE(prompts.script.log.empty());
-    EXPECT_EQ(prompts.script.log[0].text, no_device_text);
-    EXPECT_EQ(window->组合框->count(), 0);
+// A control without a record finds no device; when the search window's registration timed out
+// waiting for the registry's lock, the operator is told that rather than that there is no camera.
+// A record there (left by another run) opens the camera whatever the registration met.
+TEST_F(capture_window_test, an_unregistered_control_reports_no_device_or_the_timeout) {
+    const std::string lock = (folder / "config/tavrosin/controls.ini.lock").string();
+    const std::string timed_out_text =
+        "视频设备控件没有登记上，这次打不开视频设备：等候登记锁 " + lock +
+        " 已经 30 秒，别的程序一直占着它（超时）。请关闭本程序，稍后再打开。";
+    const struct {
+        bool recorded, timed_out;
+        std::string first_message;  // empty: none, the cameras listed
+    } cases[] = {
+        {false, false, no_device_text},
+        {false, true, timed_out_text},
+        {true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first_message);
+        if (c.recorded)
+            register_control(v_edition.control_class_id, folder / "mereth.txt");
+        else
+            unregister_control(v_edition.control_class_id, folder / "mereth.txt");
+        state.control_registration_timed_out = c.timed_out;
+        prompts.script.log.clear();
+        open();
+        if (c.first_message.empty()) {
+            EXPECT_TRUE(prompts.script.log.empty()) << messages().front();
+        } else {
+            ASSERT_FALSE(prompts.script.log.empty());
+            EXPECT_EQ(prompts.script.log[0].title, no_device_title);
+            EXPECT_EQ(prompts.script.log[0].text, c.first_message);
+        }
+        EXPECT_EQ(window->组合框->count() != 0, c.recorded);
+        delete window;
+    }
 }
 
 TEST_F(capture_window_test, choosing_a_device_and_the_preview_switch) {
@@ -577,7 +606,8 @@ TEST_F(capture_window_test, the_grab_puts_the_full_size_frame_on_the_clipboard) 
         QGuiApplication::clipboard()->clear();
         QWidget parent;
         QComboBox device_list(&parent);
-        const std::unique_ptr<capture_device> device = make_capture_device(*edition, &parent);
+        const std::unique_ptr<capture_device> device =
+            make_capture_device(*edition, false, &parent);
         device->search_devices(device_list);
         ASSERT_EQ(device->read_resolution().width, 1920) << edition->letter;
         QImage grabbed;

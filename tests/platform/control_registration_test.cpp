@@ -1,8 +1,6 @@
 #include "platform/control_registration.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,29 +10,14 @@
 #include <cstring>
 #include <optional>
 
+#include "support/held_lock.h"
 #include "support/log_capture.h"
 #include "support/temporary_folder.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using std::chrono::steady_clock;
-
-// The registry's lock held as another program holds it: through an open file description of its
-// own.
-class held_lock {
-  public:
-    explicit held_lock(const std::filesystem::path& path) {
-        std::filesystem::create_directories(path.parent_path());
-        descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        EXPECT_EQ(::flock(descriptor_, LOCK_EX | LOCK_NB), 0) << path << ": " << strerror(errno);
-    }
-    ~held_lock() { ::close(descriptor_); }
-    held_lock(const held_lock&) = delete;
-    held_lock& operator=(const held_lock&) = delete;
-
-  private:
-    int descriptor_;
-};
 
 class control_registration_test : public ::testing::Test {
   protected:
@@ -48,8 +31,8 @@ class control_registration_test : public ::testing::Test {
 
 TEST_F(control_registration_test, each_class_keeps_its_own_record) {
     EXPECT_FALSE(registered_control("{V}"));
-    ASSERT_TRUE(register_control("{V}", folder / "mereth.txt"));
-    ASSERT_TRUE(register_control("{A}", folder / "merethavcap.txt"));
+    ASSERT_EQ(register_control("{V}", folder / "mereth.txt"), registration::recorded);
+    ASSERT_EQ(register_control("{A}", folder / "merethavcap.txt"), registration::recorded);
     EXPECT_EQ(registered_control("{V}"), folder / "mereth.txt");
     EXPECT_EQ(registered_control("{A}"), folder / "merethavcap.txt");
     EXPECT_EQ(control_registry_path(), folder / "tavrosin/controls.ini");
@@ -69,7 +52,7 @@ TEST_F(control_registration_test, programs_at_the_same_time_keep_each_others_rec
         const pid_t child = fork();
         if (child == 0) {
             for (int round = 0; round < 100; ++round) {
-                if (!register_control(class_id, folder / name)) _exit(2);
+                if (register_control(class_id, folder / name) != registration::recorded) _exit(2);
                 if (registered_control(class_id) != folder / name) _exit(1);
                 if (!unregister_control(class_id, folder / name)) _exit(2);
             }
@@ -92,11 +75,17 @@ TEST_F(control_registration_test, a_failed_registration_names_what_failed) {
     const struct {
         bool held;
         std::filesystem::path folder_in_the_way;
+        registration outcome;
         std::string reason;
     } cases[] = {
-        {true, {}, "cannot take the lock " + lock.string() + ": held by another program for 2 s"},
-        {false, lock, "cannot open the lock " + lock.string() + ": " + strerror(EISDIR)},
-        {false, registry, registry.string() + ": "},
+        {true,
+         {},
+         registration::lock_timed_out,
+         "cannot take the lock " + lock.string() +
+             ": timed out after 1 s, other programs held it all that time"},
+        {false, lock, registration::failed,
+         "cannot open the lock " + lock.string() + ": " + strerror(EISDIR)},
+        {false, registry, registration::failed, registry.string() + ": "},
     };
     for (const auto& fault : cases) {
         std::optional<held_lock> other;
@@ -105,8 +94,8 @@ TEST_F(control_registration_test, a_failed_registration_names_what_failed) {
             std::filesystem::create_directories(fault.folder_in_the_way);
         log_capture log;
         const auto start = steady_clock::now();
-        EXPECT_FALSE(register_control("{V}", file)) << fault.reason;
-        EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(4)) << fault.reason;
+        EXPECT_EQ(register_control("{V}", file, 1s), fault.outcome) << fault.reason;
+        EXPECT_LT(steady_clock::now() - start, 3s) << fault.reason;
         EXPECT_FALSE(registered_control("{V}")) << fault.reason;
         const auto lines = log.messages("tavrosin.controls");
         ASSERT_EQ(lines.size(), 1u) << fault.reason;
@@ -116,6 +105,17 @@ TEST_F(control_registration_test, a_failed_registration_names_what_failed) {
         other.reset();
         std::filesystem::remove_all(folder / "tavrosin");
     }
+}
+
+// Other programs may hold the lock far longer than one change takes: queued behind each other on
+// a busy machine, each waiting on its disk. The registration waits for them and is made.
+TEST_F(control_registration_test, registration_waits_while_other_programs_hold_the_lock) {
+    held_lock other(lock);
+    other.release_after(2500ms);
+    log_capture log;
+    EXPECT_EQ(register_control("{V}", file), registration::recorded);
+    EXPECT_EQ(registered_control("{V}"), file);
+    EXPECT_TRUE(log.messages("tavrosin.controls").empty());
 }
 
 // Closing takes the lock only to remove a record of this file: with none there, a held lock
@@ -129,15 +129,15 @@ TEST_F(control_registration_test, closing_waits_for_the_lock_only_to_remove_a_re
         EXPECT_LT(steady_clock::now() - start, std::chrono::milliseconds(500));
         EXPECT_TRUE(log.messages("tavrosin.controls").empty());
     }
-    ASSERT_TRUE(register_control("{V}", file));
+    ASSERT_EQ(register_control("{V}", file), registration::recorded);
     const held_lock other(lock);
     log_capture log;
-    EXPECT_FALSE(unregister_control("{V}", file));
+    EXPECT_FALSE(unregister_control("{V}", file, 1s));
     EXPECT_EQ(registered_control("{V}"), file);
     EXPECT_EQ(log.messages("tavrosin.controls"),
-              std::vector<std::string>{"capture control " + file.string() +
-                                       " still registered: cannot take the lock " + lock.string() +
-                                       ": held by another program for 2 s"});
+              std::vector<std::string>{
+                  "capture control " + file.string() + " still registered: cannot take the lock " +
+                  lock.string() + ": timed out after 1 s, other programs held it all that time"});
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ struct capture_state {
     int32_t checked_table_index = 0;
     std::string current_table;
     std::string control_temp_path;
+    // The control went unregistered because the registry's lock stayed taken for the whole wait.
+    bool control_registration_timed_out = false;
 
     // Record search.
     record_set suggest_recordset;

@@ -32,13 +32,16 @@ bool place_control_file(const std::filesystem::path& path, std::string_view stor
 void deploy_control(capture_state& state, const edition& edition) {
     const std::filesystem::path path = temporary_folder_path() / edition.control_file_name;
     state.control_temp_path = path.string();
+    state.control_registration_timed_out = false;
     std::string reason;
     if (!place_control_file(path, edition.stored_control(), reason)) {
         qCWarning(log_controls).noquote() << "capture control" << text_of(path)
                                           << "not registered:" << QString::fromStdString(reason);
         return;
     }
-    register_control(edition.control_class_id, path);  // logs its own failure
+    // register_control logs its own failure.
+    state.control_registration_timed_out =
+        register_control(edition.control_class_id, path) == registration::lock_timed_out;
 }
 
 void remove_control(const capture_state& state, const edition& edition) {

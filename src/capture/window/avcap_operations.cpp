@@ -5,8 +5,9 @@
 #include "capture/device/avcap_device.h"
 #include "platform/text_number.h"
 
-avcap_operations::avcap_operations(QWidget* parent, bool registered)
-    : control_(new avcap_device(parent, registered, avcap_settings{})) {}
+avcap_operations::avcap_operations(QWidget* parent, control_record record)
+    : control_(new avcap_device(parent, record == control_record::registered, avcap_settings{})),
+      record_(record) {}
 
 QWidget* avcap_operations::video_control() { return control_; }
 
@@ -14,7 +15,7 @@ int avcap_operations::device_count() { return truncate_to_int32(control_->VCDCou
 
 void avcap_operations::search_devices(QComboBox& device_list) {
     if (device_count() < 1) {
-        tell_no_device_found();
+        tell_no_device_found(record_);
         return;
     }
     list_devices(device_list, device_count(),

@@ -7,7 +7,7 @@ class avcap_device;
 
 class avcap_operations final : public capture_device {
   public:
-    avcap_operations(QWidget* parent, bool registered);
+    avcap_operations(QWidget* parent, control_record record);
 
     QWidget* video_control() override;
     int device_count() override;
@@ -22,4 +22,5 @@ class avcap_operations final : public capture_device {
 
   private:
     avcap_device* control_;  // owned by its parent, the capture window
+    control_record record_;
 };

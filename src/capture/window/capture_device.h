@@ -35,10 +35,17 @@ class capture_device {
     virtual void grab_frame_to_clipboard() = 0;
 };
 
+// Whether the search window registered the edition's control; when not, whether the registry's
+// lock timing out was the cause.
+enum class control_record { registered, missing, lock_timed_out };
+
 // The edition's form of the operations, on a new control in parent. The control works when the
-// search window registered it; otherwise it reports no device.
-std::unique_ptr<capture_device> make_capture_device(const edition& edition, QWidget* parent);
+// search window registered it; otherwise it reports no device. registration_timed_out: the search
+// window's registration gave up waiting for the registry's lock.
+std::unique_ptr<capture_device> make_capture_device(const edition& edition,
+                                                    bool registration_timed_out, QWidget* parent);
 
 // Steps every form shares.
-void tell_no_device_found();
+// Tells why a search found no device: none there, or a control left unregistered by a timeout.
+void tell_no_device_found(control_record record);
 void list_devices(QComboBox& device_list, int count, const std::function<QString(int)>& name);

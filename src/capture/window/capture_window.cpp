@@ -35,7 +35,7 @@ capture_window::capture_window(capture_state& state, const edition& edition,
       state_(state),
       edition_(edition),
       suggestions_(suggestions),
-      device_(make_capture_device(edition, this)) {
+      device_(make_capture_device(edition, state.control_registration_timed_out, this)) {
     build_form();
     connect_handlers();
     defer_close_during_nested_loops(*this);

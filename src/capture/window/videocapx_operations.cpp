@@ -10,8 +10,9 @@ constexpr long vcxVMR9 = 1;
 constexpr long vcxBoth = 1;
 }  // namespace
 
-videocapx_operations::videocapx_operations(QWidget* parent, bool registered)
-    : control_(new videocapx_device(parent, registered)) {}
+videocapx_operations::videocapx_operations(QWidget* parent, control_record record)
+    : control_(new videocapx_device(parent, record == control_record::registered)),
+      record_(record) {}
 
 QWidget* videocapx_operations::video_control() { return control_; }
 
@@ -21,7 +22,7 @@ int videocapx_operations::device_count() {
 
 void videocapx_operations::search_devices(QComboBox& device_list) {
     if (device_count() < 1) {
-        tell_no_device_found();
+        tell_no_device_found(record_);
         return;
     }
     control_->setPreviewScale(true);

@@ -7,7 +7,7 @@ class videocapx_device;
 
 class videocapx_operations final : public capture_device {
   public:
-    videocapx_operations(QWidget* parent, bool registered);
+    videocapx_operations(QWidget* parent, control_record record);
 
     QWidget* video_control() override;
     int device_count() override;
@@ -25,4 +25,5 @@ class videocapx_operations final : public capture_device {
     void connect_with_preview();
 
     videocapx_device* control_;  // owned by its parent, the capture window
+    control_record record_;
 };
