@@ -1,6 +1,7 @@
 // The capture window over a 20,000-row roster: its opening (form, query, fill, device, layout)
-// with the memory the process then holds, and a full-HD grab to the photo on its canvas; and a
-// working day's openings and closings, which must give back every descriptor and all memory.
+// with the memory the process then holds, and its sort by a header click; a full-HD grab to the
+// photo on its canvas; and a working day's openings and closings, which must give back every
+// descriptor and all memory.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,24 @@ void open_with_20000_records(benchmark::State& state) {
     state.counters["peak_MB"] = peak_megabytes();
 }
 BENCHMARK(open_with_20000_records)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A click on the names' header with the sort ticked: the 20,000 rows in the text order, ascending
+// and descending in turn.
+void sort_20000_records_by_a_header_click(benchmark::State& state) {
+    capture_setting setting;
+    if (!fs::exists(setting.state.database_path)) {
+        state.SkipWithError("roster-big.mdb absent");
+        return;
+    }
+    auto window =
+        std::make_unique<capture_window>(setting.state, v_edition, setting.suggestions, nullptr);
+    if (window->list_rows->rowCount() != 20000) state.SkipWithError("not 20,000 rows");
+    window->选择框_是否排序->setChecked(true);
+    window->组合框_排序类型->setCurrentIndex(1);  // text
+    const int names = 3;                          // the column of 姓名
+    for (auto _ : state) window->record_list_header_clicked(names);
+}
+BENCHMARK(sort_20000_records_by_a_header_click)->Unit(benchmark::kMillisecond);
 
 void grab_to_the_photo_canvas(benchmark::State& state) {
     capture_setting setting;

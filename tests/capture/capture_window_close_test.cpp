@@ -1,6 +1,7 @@
 // The operator closes the capture window while one of its handlers is inside a nested loop
 // (pending events of the grab, a message box, a dialog): the handler runs to its end on a whole
-// window, and the close then takes effect, every time.
+// window, and the close then takes effect, every time. One test a case and edition; a soak of
+// many openings: capture_window_close_test --gtest_repeat=50.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "capture/window/capture_window.h"
 #include "capture/window/selection_frame_widget.h"
@@ -21,14 +25,34 @@
 
 namespace {
 
-// How often each case closes a window.
-constexpr int rounds = 50;
+// Openings a test: the first loads what the program keeps for good, the later ones find it there.
+constexpr int rounds = 3;
 
-struct closing_case;
+class capture_window_close_test;
+using closing_step = std::function<void(capture_window_close_test&)>;
 
-class capture_window_close_test : public capture_window_fixture {
-  protected:
+struct closing_case {
+    const char* during;
+    int cameras = 1;
+    bool grabbed_first = false;    // a frame is frozen before
+    bool device_specific = false;  // runs on each edition's own device code
+    closing_step close_during;     // asks and acts
+};
+
+struct closing_run {
+    const edition* in_edition;
+    closing_case c;
+};
+void PrintTo(const closing_run& run, std::ostream* out) {
+    *out << run.c.during << ", edition " << run.in_edition->letter;
+}
+
+class capture_window_close_test : public capture_window_fixture,
+                                  public ::testing::WithParamInterface<closing_run> {
+  public:
     capture_window_close_test() { silent_sounds = true; }
+    using capture_window_fixture::state;
+    using capture_window_fixture::window;
 
     // As the window manager asks: through the window's handle.
     void ask_to_close() const { window->windowHandle()->close(); }
@@ -37,6 +61,20 @@ class capture_window_close_test : public capture_window_fixture {
         QWindow* handle = window->windowHandle();
         QTimer::singleShot(0, handle, [handle] { handle->close(); });
     }
+    // Asked while the next prompt is open.
+    void ask_to_close_when_prompted() {
+        prompts.script.while_asked = [this] { ask_to_close(); };
+    }
+    void release_on_video_at_frame() const {
+        QWindow* handle = window->windowHandle();
+        const QPoint mouse = window->外形框_框选->geometry().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, mouse);
+        QTest::mouseMove(handle, mouse + QPoint(-4, 0));
+        ask_to_close_soon();
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, mouse + QPoint(-4, 0));
+    }
+
+  protected:
     void SetUp() override {
         capture_window_fixture::SetUp();
         // Every dialog the handlers show is cancelled a moment later, after the close was asked.
@@ -48,89 +86,80 @@ class capture_window_close_test : public capture_window_fixture {
         dialog_canceller.start();
     }
     QTimer dialog_canceller;
-    void release_on_video_at_frame() const {
-        QWindow* handle = window->windowHandle();
-        const QPoint mouse = window->外形框_框选->geometry().center();
-        QTest::mousePress(handle, Qt::LeftButton, {}, mouse);
-        QTest::mouseMove(handle, mouse + QPoint(-4, 0));
-        ask_to_close_soon();
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, mouse + QPoint(-4, 0));
-    }
-    // Opens, closes during the case and checks the close took effect, every round.
-    void run_case(const closing_case& c, const edition& edition);
 };
 
-struct closing_case {
-    const char* during;
-    int cameras = 1;
-    bool grabbed_first = false;          // a frame is frozen before
-    bool device_specific = false;        // runs on each edition's own device code
-    std::function<void()> close_during;  // asks and acts
-};
+closing_step click(QPushButton* capture_window::*button) {
+    return [button](capture_window_close_test& test) {
+        test.ask_to_close_soon();
+        (test.window->*button)->click();
+    };
+}
+closing_step asked(std::function<void(capture_window&)> action) {
+    return [action](capture_window_close_test& test) {
+        test.ask_to_close_when_prompted();
+        action(*test.window);
+    };
+}
+
+// The two editions differ in their device code only.
+std::vector<closing_run> closing_runs() {
+    const closing_case cases[] = {
+        {"grab_pending_events", 1, false, true, click(&capture_window::开始采像按钮)},
+        {"grab_after_a_release_on_the_video", 1, false, true,
+         &capture_window_close_test::release_on_video_at_frame},
+        {"recrop_pending_events", 1, true, false,
+         [](capture_window_close_test& test) {
+             test.ask_to_close_soon();
+             QTest::mouseClick(test.window->画板1, Qt::LeftButton, {}, QPoint(10, 10));
+         }},
+        {"capture_without_a_device_message", 0, false, true,
+         asked([](capture_window& window) { window.开始采像按钮->click(); })},
+        {"store_without_a_photo_message", 1, false, false,
+         [](capture_window_close_test& test) {
+             test.ask_to_close_when_prompted();
+             test.state.photo_image = {};
+             test.window->照片入库按钮->click();
+         }},
+        {"store_on_an_existing_photo_message", 1, true, false,
+         [](capture_window_close_test& test) {
+             test.window->照片入库按钮->click();
+             test.ask_to_close_when_prompted();
+             test.window->照片入库按钮->click();
+         }},
+        {"compression_warning", 1, false, false,
+         asked([](capture_window& window) { window.compression_combo_item_selected(3); })},
+        {"export_notice", 1, false, false,
+         asked([](capture_window& window) { window.按钮_导出列表->click(); })},
+        {"font_dialog", 1, false, false,
+         asked([](capture_window& window) { window.按钮_字体设置->click(); })},
+        {"format_dialog", 1, false, true, click(&capture_window::视频格式按钮)},
+        {"source_dialog", 1, false, true, click(&capture_window::按钮_调整视频设备)},
+        {"other_settings_dialogs", 1, false, true, click(&capture_window::按钮_其它设置)},
+    };
+    std::vector<closing_run> runs;
+    for (const edition* edition : {&v_edition, &a_edition})
+        for (const closing_case& c : cases)
+            if (edition == &v_edition || c.device_specific) runs.push_back({edition, c});
+    return runs;
+}
 
 }  // namespace
 
-void capture_window_close_test::run_case(const closing_case& c, const edition& edition) {
+TEST_P(capture_window_close_test, waits_for_the_handler_and_is_kept) {
+    const auto& [in_edition, c] = GetParam();
     cameras(c.cameras);
     for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("opening " + std::to_string(round + 1));
         prompts.script.while_asked = nullptr;
-        open_shown(edition);
+        open_shown(*in_edition);
         if (c.grabbed_first) grab();
-        c.close_during();
-        EXPECT_TRUE(gone_after_pending_events(window)) << "the close was lost";
-        if (!window) continue;
-        window->close();
-        return;
+        c.close_during(*this);
+        ASSERT_TRUE(gone_after_pending_events(window)) << "the close was lost";
     }
 }
 
-TEST_F(capture_window_close_test, a_close_during_a_nested_loop_waits_for_the_handler_and_is_kept) {
-    const auto click = [this](QPushButton* capture_window::*button) {
-        return [this, button] {
-            ask_to_close_soon();
-            (window->*button)->click();
-        };
-    };
-    const auto asked = [this](std::function<void()> action) {
-        return [this, action] {
-            prompts.script.while_asked = [this] { ask_to_close(); };
-            action();
-        };
-    };
-    const closing_case cases[] = {
-        {"the grab's pending events", 1, false, true, click(&capture_window::开始采像按钮)},
-        {"the grab after a release on the video", 1, false, true,
-         [this] { release_on_video_at_frame(); }},
-        {"the re-crop's pending events", 1, true, false,
-         [this] {
-             ask_to_close_soon();
-             QTest::mouseClick(window->画板1, Qt::LeftButton, {}, QPoint(10, 10));
-         }},
-        {"the message of a capture without a device", 0, false, true,
-         asked([this] { window->开始采像按钮->click(); })},
-        {"the store's message without a photo", 1, false, false, asked([this] {
-             state.photo_image = {};
-             window->照片入库按钮->click();
-         })},
-        {"the store's message on an existing photo", 1, true, false,
-         [this] {
-             window->照片入库按钮->click();
-             prompts.script.while_asked = [this] { ask_to_close(); };
-             window->照片入库按钮->click();
-         }},
-        {"the compression warning", 1, false, false,
-         asked([this] { window->compression_combo_item_selected(3); })},
-        {"the export's notice", 1, false, false, asked([this] { window->按钮_导出列表->click(); })},
-        {"the font dialog", 1, false, false, asked([this] { window->按钮_字体设置->click(); })},
-        {"the format dialog", 1, false, true, click(&capture_window::视频格式按钮)},
-        {"the source dialog", 1, false, true, click(&capture_window::按钮_调整视频设备)},
-        {"the other settings dialogs", 1, false, true, click(&capture_window::按钮_其它设置)},
-    };
-    // The two editions differ in their device code only.
-    for (const edition* edition : {&v_edition, &a_edition})
-        for (const closing_case& c : cases) {
-            if (edition == &a_edition && !c.device_specific) continue;
-            SCOPED_TRACE(std::string(c.during) + ", edition " + edition->letter);
-            run_case(c, *edition);
-        }
-}
+INSTANTIATE_TEST_SUITE_P(during, capture_window_close_test, ::testing::ValuesIn(closing_runs()),
+                         [](const auto& info) {
+                             return std::string(1, info.param.in_edition->letter) + "_" +
+                                    info.param.c.during;
+                         });

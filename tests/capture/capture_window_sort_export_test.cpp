@@ -4,12 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 
 #include "capture/photo/photo_path.h"
@@ -126,26 +126,18 @@ TEST_F(capture_window_sort_export_test, the_current_record_stays_current_and_a_r
     EXPECT_EQ(window->编辑框[0]->text().toStdString(), last);
 }
 
-TEST_F(capture_window_sort_export_test, twenty_thousand_rows_sort_at_once) {
+// Every row of a long list goes to its place (the time it takes: bench/capture_window_bench).
+TEST_F(capture_window_sort_export_test, twenty_thousand_rows_sort_whole) {
     open();
     std::vector<std::string> names;
     for (int i = 0; i < 20000; ++i)
         names.push_back((i % 2 ? "张" : "李") + std::to_string((i * 7919) % 20000));
     rows(names);
     window->选择框_是否排序->setChecked(true);
-    QElapsedTimer timer;
-    timer.start();
     click_header(0);
-    const qint64 elapsed = timer.elapsed();
-    const texts sorted = first_column();
-    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return compare_texts(a, b) < 0;
-    }));
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-    EXPECT_LT(elapsed, 1000) << "ms, in a checked build";
-#else
-    EXPECT_LT(elapsed, 100) << "ms";
-#endif
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return compare_texts(a, b) < 0; });
+    EXPECT_TRUE(first_column() == names) << "not the 20,000 names in the text order";
 }
 
 TEST_F(capture_window_sort_export_test, the_export_file_byte_for_byte) {

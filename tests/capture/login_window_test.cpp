@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "capture/core/configuration.h"
 #include "capture/core/login_account.h"
@@ -147,6 +149,32 @@ TEST_F(login_window_test, enter_held_in_the_account_box_does_not_log_in_from_the
     QTest::keyRelease(window->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(search_window_shown(), nullptr);
     EXPECT_TRUE(window->编辑框2->hasFocus());
+}
+
+// A slow start: the operator's keys are queued before the window's first activation, and its own
+// pending events take them while Qt has yet to put the focus in the window. Tab and Enter still
+// go from the account box to the password box and log in.
+TEST_F(login_window_test, tab_and_enter_typed_before_the_first_activation_log_in) {
+    class keys_typed_ahead : public QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::ActivationChange || typed) return false;
+            typed = true;
+            QWindow* handle = static_cast<QWidget*>(watched)->windowHandle();
+            for (const auto& [key, text] : {std::pair{Qt::Key_Tab, "\t"}, {Qt::Key_Return, "\r"}})
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(handle,
+                                                new QKeyEvent(type, key, Qt::NoModifier, text));
+            return false;
+        }
+        bool typed = false;
+    } operator_keys;
+    close_all_windows();
+    window = new login_window(state, v_edition, {});
+    window->installEventFilter(&operator_keys);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitFor([] { return search_window_shown() != nullptr; }));
+    EXPECT_TRUE(gone_after_pending_events(window));
+    EXPECT_TRUE(prompts.script.log.empty());
 }
 
 TEST_F(login_window_test, a_mouse_click_on_the_login_button_logs_in) {

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -86,6 +87,44 @@ class ear {
     std::vector<heard_buffer> buffers_;
 };
 
+// How many sounds have ended: the end-of-stream messages that pipelines put on their buses, seen
+// through GStreamer's tracing hooks. Once one is counted, the player's bus handler has run and its
+// notice of the end is queued.
+class ended_streams {
+  public:
+    static int count() { return instance().count_; }
+
+  private:
+    static ended_streams& instance() {
+        static ended_streams the_count;
+        return the_count;
+    }
+    ended_streams() {
+        gst_init(nullptr, nullptr);
+        const GType type = g_type_register_static_simple(
+            GST_TYPE_TRACER, "tavrosin_test_ended_streams", sizeof(GstTracerClass), nullptr,
+            sizeof(GstTracer), nullptr, GTypeFlags{});
+        GstTracer* tracer = GST_TRACER(gst_object_ref_sink(g_object_new(type, nullptr)));
+        gst_tracing_register_hook(tracer, "element-post-message-pre", G_CALLBACK(before_post));
+        gst_tracing_register_hook(tracer, "element-post-message-post", G_CALLBACK(after_post));
+        gst_object_unref(tracer);  // its hooks hold it from now on
+    }
+
+    // Both run on the thread that posts, one right after the other.
+    static void before_post(GObject*, GstClockTime, GstElement* element, GstMessage* message) {
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS && GST_IS_PIPELINE(element))
+            posting_end = element;
+    }
+    static void after_post(GObject*, GstClockTime, GstElement* element, gboolean) {
+        if (element != posting_end) return;
+        posting_end = nullptr;
+        ++instance().count_;
+    }
+
+    static inline thread_local GstElement* posting_end = nullptr;
+    std::atomic<int> count_{0};
+};
+
 // Seconds of audio in each round of a sound: a round begins where the timestamps fall back.
 std::vector<double> rounds(const std::vector<heard_buffer>& buffers) {
     std::vector<double> seconds;
@@ -150,8 +189,23 @@ std::string wav_tone(double seconds, double amplitude) {
            little_endian(samples.size(), 4) + samples;
 }
 
-bool wait_for(const std::function<bool()>& condition, int milliseconds) {
-    return QTest::qWaitFor(condition, milliseconds);
+// Every wait ends as soon as its condition holds; the bound only stops a test that would hang, so
+// it allows for a sanitized build on a machine whose cores are all busy.
+constexpr std::chrono::seconds patience(60);
+
+// Runs the event loop until the condition holds.
+bool wait_for(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, std::chrono::milliseconds(patience).count());
+}
+
+// Waits without running the event loop, so that the notices the player is sent stay queued.
+bool wait_outside_the_event_loop(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 class sound_player_test : public ::testing::Test {
@@ -170,7 +224,7 @@ TEST_F(sound_player_test, background_music_is_a_smf_that_turns_into_audible_soun
     sound_player player(probe_sink);
     player.play_looped(music);
     // Well above the dither of a silent synthesizer: the first bar's notes are heard.
-    EXPECT_TRUE(wait_for([] { return loudest(heard()) > 500; }, 3000))
+    EXPECT_TRUE(wait_for([] { return loudest(heard()) > 500; }))
         << "loudest sample " << loudest(heard());
     EXPECT_TRUE(player.playing());
 }
@@ -199,12 +253,12 @@ TEST_P(sound_rounds, play_whole_rounds) {
     EXPECT_TRUE(player.playing());
 
     if (c.looped) {
-        ASSERT_TRUE(wait_for([] { return rounds(heard()).size() >= 3; }, 4000))
+        ASSERT_TRUE(wait_for([] { return rounds(heard()).size() >= 3; }))
             << rounds(heard()).size() << " rounds";
         EXPECT_TRUE(player.playing());
         player.stop();
     } else {
-        ASSERT_TRUE(wait_for([&] { return !player.playing(); }, 3000));
+        ASSERT_TRUE(wait_for([&] { return !player.playing(); }));
         EXPECT_GE(clock.elapsed(), 250) << "rendered at its own pace, not at once";
         EXPECT_EQ(rounds(heard()).size(), 1u);
     }
@@ -224,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(sounds, sound_rounds,
 TEST_F(sound_player_test, stop_ends_the_sound_and_the_player_plays_again) {
     sound_player player(probe_sink);
     player.play_looped(midi_note(300));
-    ASSERT_TRUE(wait_for([] { return !heard().empty(); }, 2000));
+    ASSERT_TRUE(wait_for([] { return !heard().empty(); }));
 
     player.stop();
     EXPECT_FALSE(player.playing());
@@ -236,7 +290,7 @@ TEST_F(sound_player_test, stop_ends_the_sound_and_the_player_plays_again) {
 
     player.play_looped(midi_note(300));
     EXPECT_TRUE(player.playing());
-    EXPECT_TRUE(wait_for([&] { return heard().size() > after_stop; }, 2000));
+    EXPECT_TRUE(wait_for([&] { return heard().size() > after_stop; }));
 }
 
 // Thousands of grab and store sounds a day: a sound that ended or was stopped leaves no pipeline
@@ -245,14 +299,14 @@ TEST_F(sound_player_test, ended_and_stopped_sounds_give_back_their_descriptors) 
     const std::string click = wav_tone(0.05, 0.5);
     sound_player player(probe_sink);
     player.play_once(click);  // the first sound loads what stays loaded
-    ASSERT_TRUE(wait_for([&] { return !player.playing(); }, 2000));
+    ASSERT_TRUE(wait_for([&] { return !player.playing(); }));
     const long descriptors = open_descriptors();
     for (int sound = 0; sound < 4; ++sound) {
         player.play_once(click);
-        ASSERT_TRUE(wait_for([&] { return !player.playing(); }, 2000));
+        ASSERT_TRUE(wait_for([&] { return !player.playing(); }));
         ear::instance().clear();
         player.play_looped(midi_note(300));
-        ASSERT_TRUE(wait_for([] { return !heard().empty(); }, 2000));
+        ASSERT_TRUE(wait_for([] { return !heard().empty(); }));
         player.stop();
     }
     EXPECT_EQ(open_descriptors(), descriptors);
@@ -271,7 +325,7 @@ class broken_sounds : public sound_player_test,
 TEST_P(broken_sounds, stay_silent_and_end) {
     sound_player player(probe_sink);
     EXPECT_NO_THROW(player.play_looped(GetParam().bytes));
-    EXPECT_TRUE(wait_for([&] { return !player.playing(); }, 2000));
+    EXPECT_TRUE(wait_for([&] { return !player.playing(); }));
     QTest::qWait(100);
     EXPECT_EQ(loudest(heard()), 0);
 }
@@ -291,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(sound_player_test, destroying_a_playing_player_stops_the_sound) {
     auto player = std::make_unique<sound_player>(probe_sink);
     player->play_looped(embedded_background_music());
-    ASSERT_TRUE(wait_for([] { return !heard().empty(); }, 3000));
+    ASSERT_TRUE(wait_for([] { return !heard().empty(); }));
     player.reset();
     const std::size_t after = heard().size();
     QTest::qWait(200);
@@ -302,20 +356,23 @@ TEST_F(sound_player_test, destroying_a_playing_player_stops_the_sound) {
 // goes, and then when the next sound has begun.
 TEST_F(sound_player_test, a_late_notice_of_an_ended_sound_is_dropped) {
     const std::string click = wav_tone(0.05, 0.5);
+    const auto play_click_to_its_end = [&click](sound_player& player) {
+        const int ended = ended_streams::count();
+        player.play_once(click);
+        return wait_outside_the_event_loop([ended] { return ended_streams::count() > ended; });
+    };
     auto player = std::make_unique<sound_player>(probe_sink);
-    player->play_once(click);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(play_click_to_its_end(*player));
     player.reset();
     QCoreApplication::processEvents();  // would reach the destroyed player
 
     player = std::make_unique<sound_player>(probe_sink);
-    player->play_once(click);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(play_click_to_its_end(*player));
     player->play_looped(midi_note(300));
     QCoreApplication::processEvents();  // would stop the music that just began
     EXPECT_TRUE(player->playing());
     ear::instance().clear();
-    EXPECT_TRUE(wait_for([] { return !heard().empty(); }, 2000));
+    EXPECT_TRUE(wait_for([] { return !heard().empty(); }));
     EXPECT_TRUE(player->playing());
 }
 
@@ -326,7 +383,7 @@ TEST_F(sound_player_test, desktop_output_says_nothing) {
     log_capture log;
     ::testing::internal::CaptureStderr();
     player.play_once(wav_tone(0.1, 0));
-    const bool ended = wait_for([&] { return !player.playing(); }, 2000);
+    const bool ended = wait_for([&] { return !player.playing(); });
     player.stop();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(ended);

@@ -24,6 +24,7 @@ trap 'exit 130' INT
 cookie=$(mcookie)
 : >"$session/server_auth"
 : >"$session/client_auth"
+: >"$session/display"  # read before the server's shell has opened it, it is empty, not missing
 xauth -q -f "$session/server_auth" add :0 . "$cookie"
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1600x1200x24 -auth "$session/server_auth" \
     3>"$session/display" >"$session/server_log" 2>&1 &

@@ -41,6 +41,9 @@ login_window::login_window(capture_state& state, const edition& edition,
     图片框1->setPixmap(pixmap);
     图片框1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // Where the focus starts, already before the first activation: keys typed during a slow start
+    // reach that activation's pending events, before Qt has put the focus in the window.
+    编辑框1->setFocus();
     for (QWidget* control : {static_cast<QWidget*>(编辑框1), static_cast<QWidget*>(编辑框2),
                              static_cast<QWidget*>(按钮1)})
         control->installEventFilter(this);
