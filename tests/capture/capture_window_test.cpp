@@ -219,13 +219,14 @@ TEST_F(capture_window_test, creation_steps_on_the_sample_workbook) {
     EXPECT_TRUE(control().Connected());
     EXPECT_TRUE(control().Preview());
     EXPECT_EQ(state.preview_on, 0);
-    // Laid out with the configured preview; the check then takes the device's aspect ratio for
-    // the next layout.
+    // The check takes the device's aspect ratio, and the window is laid out again for it: a
+    // preview of the configured 320 x 240 would show the 16:9 frame stretched, and the frame over
+    // it would cut a stretched photo.
     EXPECT_EQ(state.capture_width, 1920);
     EXPECT_EQ(state.capture_height, 1080);
     EXPECT_EQ(state.video_height, 180);
     capture_window_geometry expected = capture_window_design_v;
-    lay_out_capture_window(expected, {320, 240, 300, 400, 80});
+    lay_out_capture_window(expected, {320, 180, 300, 400, 80});
     EXPECT_EQ(window->视频设备->geometry(), rect(expected.视频设备));
     EXPECT_EQ(window->画板2->geometry(), rect(expected.画板2));
     EXPECT_EQ(window->list->geometry(), rect(expected.list));
@@ -390,7 +391,7 @@ TEST_F(capture_window_test,
 TEST_F(capture_window_test, a_passing_format_change_lays_the_window_out_anew) {
     configure("photo_width=150\r\nphoto_height=200\r\n");
     open();
-    EXPECT_EQ(window->size(), QSize(923, 690));
+    EXPECT_EQ(window->size(), QSize(923, 630));  // laid out for the camera's 16:9
 
     dialogs.steps.push_back(choose_format(352, 288));
     window->视频格式按钮->click();
@@ -426,7 +427,7 @@ TEST_F(capture_window_test, a_edition_places_its_form_by_its_own_design) {
 TEST_F(capture_window_test, a_edition_lists_chooses_and_previews_on_its_avcap_control) {
     open(a_edition);
     ASSERT_TRUE(qobject_cast<avcap_device*>(window->视频设备));
-    EXPECT_EQ(window->视频设备->geometry(), QRect(9, 91, 320, 240));
+    EXPECT_EQ(window->视频设备->geometry(), QRect(9, 91, 320, 180));
     EXPECT_EQ(device_items(), (QStringList{"1. 测试图案 1 (videotestsrc smpte)",
                                            "2. 测试图案 2 (videotestsrc checkers-8)",
                                            "3. 测试图案 3 (videotestsrc colors)"}));
@@ -546,7 +547,7 @@ TEST_F(capture_window_test, dragging_on_the_video_moves_the_frame) {
     QWindow* handle = window->windowHandle();
     const QRect video = window->视频设备->geometry();
     const QRect start = window->外形框_框选->geometry();
-    ASSERT_EQ(start, QRect(97, 115, 144, 192));
+    ASSERT_EQ(start, QRect(115, 109, 108, 144));
 
     // Pressed inside the frame: the press goes through to the video.
     QPoint mouse = start.center();

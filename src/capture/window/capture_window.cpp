@@ -121,10 +121,15 @@ void capture_window::capture_window_created() {
 
     device_->search_devices(*组合框);
     lay_out_capture_window();
+    const int32_t laid_out_video_height = state_.video_height;
     if (check_capture_resolution() != 1) {
         prompts().message("严重警告！",
                           "如果视频设备已经打开而出现此提醒，请把视频设备的分辨率调大一些！");
         video_format_button_clicked();
+    } else if (state_.video_height != laid_out_video_height) {
+        // The preview takes the device's shape at once: laid out for another one, the frame
+        // over it would cut a stretched photo.
+        lay_out_capture_window();
     }
 }
 
