@@ -17,7 +17,7 @@
 #include "capture/photo/record_sort.h"
 #include "capture_window_fixture.h"
 #include "platform/text_encoding.h"
-#include "support/child_process.h"
+#include "support/restricted_step.h"
 
 namespace {
 

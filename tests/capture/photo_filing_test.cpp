@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "support/child_process.h"
+#include "support/restricted_step.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -115,7 +115,6 @@ TEST_F(photo_filing, a_save_into_a_read_only_folder_fails_and_keeps_the_old_phot
     write_file_bytes(path, "the photo filed before");
     chmod(program.path().c_str(), 0755);
     chmod(photo_folder.c_str(), 0555);
-    encode_jpeg(photo, 8);  // the JPEG plugin is loaded before the fork
     EXPECT_TRUE(as_unprivileged_user([&] {
         const store_result stored = file_photo(photo, photo_folder, {"1", "", ""}, true, 8);
         return stored.outcome == store_outcome::failed &&
@@ -129,7 +128,6 @@ TEST_F(photo_filing, a_save_into_a_read_only_folder_fails_and_keeps_the_old_phot
 TEST_F(photo_filing, a_save_that_runs_out_of_space_fails_and_keeps_the_old_photo) {
     const fs::path path = fs::u8path(photo_folder + "/1.jpg");
     write_file_bytes(path, "the photo filed before");
-    encode_jpeg(photo, 8);
     EXPECT_TRUE(with_file_size_limit(1000, [&] {
         const store_result stored = file_photo(photo, photo_folder, {"1", "", ""}, true, 8);
         return stored.outcome == store_outcome::failed &&

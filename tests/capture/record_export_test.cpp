@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/restricted_step.h"
 #include "support/temporary_folder.h"
 
 namespace {

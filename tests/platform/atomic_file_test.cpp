@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "platform/ini_file.h"
-#include "support/child_process.h"
 #include "support/log_capture.h"
+#include "support/restricted_step.h"
 #include "support/temporary_folder.h"
 
 namespace {

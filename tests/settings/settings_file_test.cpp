@@ -13,7 +13,7 @@
 #include "platform/configuration_file.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
-#include "support/child_process.h"
+#include "support/restricted_step.h"
 #include "support/temporary_folder.h"
 
 namespace {}  // namespace
