@@ -29,7 +29,7 @@ std::filesystem::path from_environment(const char* name) {
 class registry_lock {
   public:
     explicit registry_lock(std::chrono::seconds lock_wait) {
-        const std::filesystem::path path = control_registry_path().string() + ".lock";
+        const std::filesystem::path path = control_registry_lock_path();
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
         if (error) {
@@ -98,6 +98,10 @@ std::filesystem::path control_registry_path() {
     std::filesystem::path base = from_environment("XDG_CONFIG_HOME");
     if (base.empty()) base = from_environment("HOME") / ".config";
     return base / "tavrosin" / "controls.ini";
+}
+
+std::filesystem::path control_registry_lock_path() {
+    return control_registry_path().string() + ".lock";
 }
 
 registration register_control(const std::string& class_id, const std::filesystem::path& file,

@@ -13,6 +13,8 @@ std::filesystem::path temporary_folder_path();
 
 // $XDG_CONFIG_HOME/tavrosin/controls.ini, else ~/.config/tavrosin/controls.ini.
 std::filesystem::path control_registry_path();
+// The lock file beside it, under which changes of the registry take turns.
+std::filesystem::path control_registry_lock_path();
 
 // How long a change of the registry waits for its lock while other programs change it. Each
 // holds it only to rewrite the small file, but on a busy machine a queue of them, each waiting on

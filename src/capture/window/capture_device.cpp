@@ -24,7 +24,7 @@ void tell_no_device_found(control_record record) {
         prompts().message("友情提醒！", "视频设备没有打开，或者无视频设备！");
         return;
     }
-    const std::string lock = control_registry_path().string() + ".lock";
+    const std::string lock = control_registry_lock_path().string();
     const std::string wait = std::to_string(registry_lock_wait.count());
     prompts().message("友情提醒！",
                       "视频设备控件没有登记上，这次打不开视频设备：等候登记锁 " + lock + " 已经 " +
