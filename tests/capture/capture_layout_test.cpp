@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "capture/photo/capture_resolution.h"
 #include "capture/photo/photo_crop.h"
 #include "capture/photo/selection_frame.h"
+#include "capture_window_controls.h"
 
 namespace {
 
@@ -198,16 +201,18 @@ TEST(capture_layout, hostile_preview_sizes_keep_the_window_on_the_screen) {
         control_rect video, window;
     };
     const example examples[] = {
-        {0, 0, {9, 91, 100, 100}, {50, 50, 923, 550}},
-        {-320, -240, {9, 91, 100, 100}, {50, 50, 923, 550}},
-        {least, least, {9, 91, 100, 100}, {50, 50, 923, 550}},
+        // The rows under a 100 x 100 video start below the photo column, which they reach.
+        {0, 0, {9, 91, 100, 100}, {50, 50, 923, 739}},
+        {-320, -240, {9, 91, 100, 100}, {50, 50, 923, 739}},
+        {least, least, {9, 91, 100, 100}, {50, 50, 923, 739}},
         {most, most, {9, 91, 560, 560}, {50, 50, 1353, 1010}},
-        // Shapes beyond 28 : 5 keep their shape, the shorter side below 100, at least 1.
+        // Shapes beyond 28 : 5 keep their shape, the shorter side below 100, at least 1. Under a
+        // flat video the window holds the record group box (370 + 264) below the list.
         {320, 16777215, {9, 91, 1, 560}, {50, 50, 923, 1010}},
-        {16777215, 320, {9, 91, 560, 1}, {50, 50, 1353, 451}},
-        {1000, 50, {9, 91, 560, 28}, {50, 50, 1353, 478}},
+        {16777215, 320, {9, 91, 560, 1}, {50, 50, 1353, 654}},
+        {1000, 50, {9, 91, 560, 28}, {50, 50, 1353, 654}},
         {560, 560, {9, 91, 560, 560}, {50, 50, 1353, 1010}},  // a square device: laid out as is
-        {100, 100, {9, 91, 100, 100}, {50, 50, 923, 550}},
+        {100, 100, {9, 91, 100, 100}, {50, 50, 923, 739}},
     };
     for (const example& e : examples) {
         const capture_window_geometry g = laid_out(e.video_width, e.video_height, 300, 400);
@@ -250,6 +255,118 @@ TEST(capture_layout, hostile_photo_shapes_keep_the_photo_column_in_the_window) {
             EXPECT_EQ(g.图片框1.height, e.photo_box_height);
             expect_usable(g);
         }
+}
+
+namespace {
+
+const capture_window_geometry* const editions[] = {&capture_window_design_v,
+                                                   &capture_window_design_a};
+
+std::vector<std::string> faults_of(const capture_window_geometry& g,
+                                   const capture_window_geometry& design) {
+    static const std::set<std::string> allowed[] = {ordinary_covers(*editions[0]),
+                                                    ordinary_covers(*editions[1])};
+    return layout_faults(placed_controls(g), g.window.width, g.window.height,
+                         allowed[&design == editions[0] ? 0 : 1]);
+}
+
+std::string sizes(pixel_size preview, pixel_size photo, const capture_window_geometry& design) {
+    return std::string(&design == editions[0] ? "V" : "A") + " preview " +
+           std::to_string(preview.width) + " x " + std::to_string(preview.height) + ", photo " +
+           std::to_string(photo.width) + " x " + std::to_string(photo.height);
+}
+
+// The rows under the video and the window's height as the plain formulas place them: each row a
+// fixed distance below the one above it, the window 40 below the list.
+capture_window_geometry rows_by_the_formulas(capture_window_geometry g) {
+    g.滑块条1.top = g.视频设备.top + g.视频设备.height + 2;
+    g.预览按钮.top = g.开始采像按钮.top = g.标签60.top = g.滑块条1.top + g.滑块条1.height + 5;
+    g.选择框_是否排序.top = g.组合框_排序类型.top = g.按钮_导出列表.top =
+        g.标签60.top + g.标签60.height + 5;
+    g.list.top = g.分组框_搜索.top = g.选择框_是否排序.top + g.选择框_是否排序.height + 3;
+    g.window.height = g.list.top + g.list.height + 40;
+    return g;
+}
+
+}  // namespace
+
+// Devices of every shape and photos of every shape: no control covers another that it does not
+// cover in the ordinary layout, and none leaves the window or its group box.
+TEST(capture_layout, no_control_covers_another_or_leaves_the_window) {
+    const pixel_size previews[] = {{320, 240}, {320, 180}, {560, 315}, {177, 100},
+                                   {133, 100}, {315, 560}, {420, 560}, {560, 560}};
+    const pixel_size photos[] = {{295, 413}, {300, 400}, {100, 400}, {500, 100}};
+    for (const capture_window_geometry* design : editions)
+        for (const pixel_size preview : previews)
+            for (const pixel_size photo : photos) {
+                const capture_window_geometry g =
+                    laid_out(preview.width, preview.height, photo.width, photo.height, 80, *design);
+                EXPECT_EQ(faults_of(g, *design), std::vector<std::string>{})
+                    << sizes(preview, photo, *design);
+            }
+}
+
+// Every preview the bounds allow, the longest shapes among them, and photos from 1 : 4 to 4 : 1:
+// the layout is right, and where the plain formulas place the rows and the window rightly, it is
+// theirs to the pixel.
+TEST(capture_layout, right_for_every_preview_and_photo_and_the_formulas_kept_where_right) {
+    std::vector<pixel_size> previews = {{560, 1}, {560, 28}, {560, 99}, {1, 560}, {28, 560}};
+    for (int width = 100; width <= 560; width += 23)
+        for (int height = 100; height <= 560; height += 23) previews.push_back({width, height});
+    int formulas_kept = 0, mended = 0;
+    for (const capture_window_geometry* design : editions)
+        for (const pixel_size preview : previews)
+            for (int photo_height = 75; photo_height <= 1200; photo_height += 75) {
+                const pixel_size photo{300, photo_height};
+                const capture_window_geometry g =
+                    laid_out(preview.width, preview.height, photo.width, photo.height, 80, *design);
+                ASSERT_EQ(faults_of(g, *design), std::vector<std::string>{})
+                    << sizes(preview, photo, *design);
+                // Within a screen of 1080 lines.
+                ASSERT_LE(g.window.width, 1353);
+                ASSERT_LE(g.window.height, 1010);
+                const capture_window_geometry by_formulas = rows_by_the_formulas(g);
+                if (faults_of(by_formulas, *design).empty()) {
+                    ASSERT_EQ(g, by_formulas) << sizes(preview, photo, *design);
+                    ++formulas_kept;
+                } else {
+                    ++mended;
+                }
+            }
+    // Both kinds are there to see.
+    EXPECT_GT(formulas_kept, 1000);
+    EXPECT_GT(mended, 1000);
+}
+
+// A short video: the rows that reach across the photo column start below its tick boxes, where
+// they stand under a 320 x 240 video; rows clear of it stay under the video.
+TEST(capture_layout, rows_under_a_short_video_start_below_the_photo_column) {
+    const capture_window_geometry wide = laid_out(320, 180, 300, 400);
+    EXPECT_EQ(wide.滑块条1.top, 273);
+    EXPECT_EQ(wide.预览按钮.top, 298);
+    EXPECT_EQ(wide.标签60.top, 298);  // ends where the photo column begins
+    for (const control_rect& row : {wide.选择框_是否排序, wide.组合框_排序类型, wide.按钮_导出列表})
+        EXPECT_EQ(row.top, 382);  // 13 below the tick box 选择框1, 349 + 20
+    EXPECT_EQ(wide.list.top, 403);
+    expect_at(wide.分组框_搜索, {24, 403});
+    EXPECT_EQ(wide.window, (control_rect{50, 50, 923, 690}));
+
+    const capture_window_geometry small = laid_out(133, 100, 300, 400);
+    EXPECT_EQ(small.画板2.left, 295);
+    EXPECT_EQ(small.滑块条1.top, 382);  // it reaches across the photo column at 295
+    EXPECT_EQ(small.预览按钮.top, 407);
+    EXPECT_EQ(small.选择框_是否排序.top, 431);
+    EXPECT_EQ(small.list.top, 452);
+    EXPECT_EQ(small.window.height, 739);
+}
+
+// A tall photo: the record group box reaches below the list, and the window holds it.
+TEST(capture_layout, the_window_holds_the_record_group_under_a_tall_photo) {
+    const capture_window_geometry g = laid_out(560, 315, 100, 400);  // shown at 5 : 2
+    EXPECT_EQ(g.画板2.height, 375);
+    EXPECT_EQ(g.分组框_单个记录, (control_rect{1189, 545, 144, 404}));
+    EXPECT_EQ(g.list.top, 478);       // clear of the photo column at 1149: where the video puts it
+    EXPECT_EQ(g.window.height, 969);  // 545 + 404 + 20
 }
 
 TEST(selection_frame, sized_by_the_slider_and_centred_on_the_video) {

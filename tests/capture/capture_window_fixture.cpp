@@ -34,6 +34,18 @@ void capture_window_fixture::configure(const std::string& photo_lines) {
                             "/例子.xls\r\n[search]\r\n" + search_lines + "[display]\r\n" +
                             display_lines;
     write_file_bytes(folder / "tavrosin.ini", *utf8_to_gbk(ini));
+    read_configuration();
+}
+
+void capture_window_fixture::configure_as_a_first_run() {
+    std::filesystem::remove(folder / "tavrosin.ini");
+    write_default_configuration();
+    std::filesystem::copy_file(std::filesystem::path(TAVROSIN_PROGRAM_DIR) / "例子.xls",
+                               folder / "例子.xls");
+    read_configuration();
+}
+
+void capture_window_fixture::read_configuration() {
     read_database_path(state);
     state.database_kind = database_kind(state.database_path);
     read_capture_settings(state);

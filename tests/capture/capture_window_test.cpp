@@ -391,7 +391,8 @@ TEST_F(capture_window_test,
 TEST_F(capture_window_test, a_passing_format_change_lays_the_window_out_anew) {
     configure("photo_width=150\r\nphoto_height=200\r\n");
     open();
-    EXPECT_EQ(window->size(), QSize(923, 630));  // laid out for the camera's 16:9
+    // Laid out for the camera's 16:9, the rows under the video below the photo column.
+    EXPECT_EQ(window->size(), QSize(923, 690));
 
     dialogs.steps.push_back(choose_format(352, 288));
     window->视频格式按钮->click();

@@ -1,6 +1,8 @@
 #include "capture/photo/capture_layout.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
 
 #include "capture/photo/capture_resolution.h"
 
@@ -152,6 +154,32 @@ double shown_photo_height(const capture_layout_inputs& in) {
                       in.photo_width * photo_shape_max);
 }
 
+bool side_by_side(const control_rect& a, const control_rect& b) {
+    return a.left + a.width <= b.left || b.left + b.width <= a.left;
+}
+
+// How far below the photo column a row starts that would cover part of it: as far as the sort row
+// stands below the tick boxes under a 320 x 240 video, so that under a shorter one the rows lie as
+// they lie there.
+constexpr int below_photo_column = 13;
+
+// The top of a row under the video whose controls start at top. A row that would cover a control
+// of the photo column starts below the lowest of those it shares columns of pixels with instead;
+// one that covers nothing stays where it is, however close.
+int row_top(int top, std::initializer_list<const control_rect*> row,
+            std::span<const control_rect* const> photo_column) {
+    bool covers = false;
+    int lowest = top;
+    for (const control_rect* control : row)
+        for (const control_rect* part : photo_column) {
+            if (side_by_side(*control, *part)) continue;
+            const int bottom = part->top + part->height;
+            lowest = std::max(lowest, bottom + below_photo_column);
+            covers = covers || (top < bottom && part->top < top + control->height);
+        }
+    return covers ? lowest : top;
+}
+
 }  // namespace
 
 const capture_window_geometry capture_window_design_v = design_v();
@@ -193,13 +221,25 @@ void lay_out_capture_window(capture_window_geometry& g, const capture_layout_inp
     const int beside_list = g.list.left + g.list.width + 5;
     g.分组框_单个记录.left = g.选择框1.left + 40 > beside_list ? g.选择框1.left + 40 : beside_list;
 
-    g.滑块条1.top = g.视频设备.top + g.视频设备.height + 2;
-    g.预览按钮.top = g.开始采像按钮.top = g.标签60.top = g.滑块条1.top + g.滑块条1.height + 5;
+    // The rows under the video, each below the one above it, and below the photo column where it
+    // would cover part of it.
+    const control_rect* const photo_column[] = {&g.画板2, &g.照片入库按钮, &g.图片框2,
+                                                &g.是否覆盖选择框, &g.选择框1};
+    g.滑块条1.top = row_top(g.视频设备.top + g.视频设备.height + 2, {&g.滑块条1}, photo_column);
+    g.预览按钮.top = g.开始采像按钮.top = g.标签60.top =
+        row_top(g.滑块条1.top + g.滑块条1.height + 5, {&g.预览按钮, &g.开始采像按钮, &g.标签60},
+                photo_column);
     g.选择框_是否排序.top = g.组合框_排序类型.top = g.按钮_导出列表.top =
-        g.标签60.top + g.标签60.height + 5;
-    g.list.top = g.分组框_搜索.top = g.选择框_是否排序.top + g.选择框_是否排序.height + 3;
+        row_top(g.标签60.top + g.标签60.height + 5,
+                {&g.选择框_是否排序, &g.组合框_排序类型, &g.按钮_导出列表}, photo_column);
+    g.list.top = g.分组框_搜索.top = row_top(g.选择框_是否排序.top + g.选择框_是否排序.height + 3,
+                                             {&g.list, &g.分组框_搜索}, photo_column);
 
     g.window.height = g.list.top + g.list.height + 40;
+    // A record group box that reaches lower, under a tall photo, keeps the margin the window
+    // keeps right of it.
+    const int below_record_group = g.分组框_单个记录.top + g.分组框_单个记录.height;
+    if (below_record_group > g.window.height) g.window.height = below_record_group + 20;
     // The field rows at the top are never cut off.
     const int right_of_fields = g.编辑框10.left + g.编辑框10.width + 10;
     g.window.width = g.分组框_单个记录.left + g.分组框_单个记录.width + 20;

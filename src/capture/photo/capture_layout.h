@@ -38,6 +38,8 @@ struct capture_layout_inputs {
 
 // Places the video, the frozen frame and the photo column for the preview size, moves the rows
 // under the video with its height, sizes the window to hold it all and sizes the selection frame.
+// A row under the video that would cover part of the photo column (a short video, a tall photo)
+// starts below that part instead, and the window holds the record group box as well as the list.
 // Lefts and widths that no rule names keep their current values. A photo width or height of 0
 // or below keeps the current sizes of the photo canvas, the photo box and the frame. Hostile sizes
 // are bounded on the way in, so that the window stays on the screen and usable: the preview is
