@@ -11,15 +11,9 @@ bash scripts/build.sh build-test Debug -DTAVROSIN_SANITIZE=ON
 for fuzz_target in fuzz/*_fuzz.cpp; do
     bash scripts/fuzz.sh "$(basename "$fuzz_target" _fuzz.cpp)" 5 -verbosity=0
 done
-source scripts/run_tests.sh
-cd build-test
-
-# The tests on a real X server (label e2e) run one at a time.
-run_suite() {
-    run_tests --parallel "$(nproc)" --label-exclude e2e
-    run_tests --label-regex e2e
-}
-run_suite
+bash scripts/run_suite.sh build-test
 # Qt takes the process locale from the environment; numbers, file names and configuration values
-# must come out the same under one that writes a decimal comma.
-LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 run_suite
+# must come out the same under one that writes a decimal comma. The pass runs in a shell of its
+# own: this one started before the set-up generated the locale, and a process that has looked for
+# a locale once does not see one generated later.
+LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 bash scripts/run_suite.sh build-test ,

@@ -17,9 +17,9 @@ cp "$program_dir/$program_file" "$program_dir/例子.xls" "$work/"
 export CAPTURE_TEST_CAMERAS=1 TAVROSIN_AUDIO_SINK=fakesink TMPDIR=$work XDG_CONFIG_HOME=$work/config
 
 # Without a window manager the capture window's client area sits at its own place; with a
-# 1920 x 1080 camera and a 300 x 400 photo the layout puts the live video at (9, 91) 320 x 240,
+# 1920 x 1080 camera and a 300 x 400 photo the layout puts the live video at (9, 91) 320 x 180,
 # the photo canvas at (669, 91) 150 x 200 and the store button at (669, 293) 96 x 32.
-live_video=(9 91 320 240)
+live_video=(9 91 320 180)
 photo_canvas=(669 91 150 200)
 drag_frame_and_release() {
     xdotool mousemove --window "$1" 169 211 mousedown 1
