@@ -22,9 +22,6 @@ class capture_window_fixture : public ::testing::Test {
     void TearDown() override;
 
     // The size lines that a [photo] section starts with unless a test gives its own.
-    // Reads tavrosin.ini as the search window does, for every record of Sheet1.
-    void read_configuration();
-
     inline static const std::string photo_size = "photo_width=300\r\nphoto_height=400\r\n";
     // Writes tavrosin.ini on the sample workbook with the given [photo] lines and the fixture's
     // [search] and [display] lines, and reads it as the search window does; the query then lists
@@ -32,6 +29,8 @@ class capture_window_fixture : public ::testing::Test {
     void configure(const std::string& photo_lines = photo_size);
     // The configuration a first run writes, on a copy of the sample workbook beside it.
     void configure_as_a_first_run();
+    // Reads tavrosin.ini as the search window does, for every record of Sheet1.
+    void read_configuration();
     // How many test-pattern cameras the next search finds (one from the start); 0 for none.
     static void cameras(int count);
 
